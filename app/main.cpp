@@ -1,0 +1,103 @@
+// inkhold: boots the engine on the game's content and runs frames. Without a display (or with
+// --headless) it runs as fast as it can on a fixed 1/60 s frame and reports what it did.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/prefs/data_directory.h"
+#include "engine/runtime/boot.h"
+#include "engine/runtime/frame_loop.h"
+#include "engine/runtime/validate.h"
+#include "engine/scene/scenes.h"
+#include "engine/time/clock.h"
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitContentOrUsage = 2;
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr int64_t kDefaultHeadlessFrames = 120;
+
+std::filesystem::path defaultAssetsRoot(const char* argv0) {
+    // Next to the binary's source tree when run from a build folder, else ./assets.
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::canonical(argv0, error);
+    for (std::filesystem::path dir = exe.parent_path(); !error && !dir.empty();
+         dir = dir.parent_path()) {
+        if (std::filesystem::is_regular_file(dir / "assets" / "ProjectSettings.json", error)) {
+            return dir / "assets";
+        }
+        if (dir == dir.parent_path()) {
+            break;
+        }
+    }
+    return "assets";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::ParseResult parsed = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << "inkhold: " << parsed.error << "\n" << app::UsageText();
+        return kExitContentOrUsage;
+    }
+    const app::Options& options = parsed.options;
+    if (options.help) {
+        std::cout << app::UsageText();
+        return kExitDone;
+    }
+    try {
+        engine::Runtime::BootOptions boot;
+        boot.assetsRoot =
+            options.assetsRoot.empty() ? defaultAssetsRoot(argv[0]) : options.assetsRoot;
+        boot.dataDirectory =
+            options.dataDirectory.empty() ? engine::DefaultDataDirectory() : options.dataDirectory;
+        boot.firstScene = options.scene;
+        if (options.validate) {
+            boot.useMemoryPrefs = true;
+        }
+        engine::Runtime::BootReport report = engine::Runtime::Boot(boot);
+        if (options.validate) {
+            engine::Runtime::ValidationReport validation =
+                engine::Runtime::ValidateContent(boot.assetsRoot);
+            if (!report.ok) {
+                validation.errors.insert(validation.errors.begin(), report.error);
+            }
+            for (const std::string& error : validation.errors) {
+                std::cout << "error: " << error << "\n";
+            }
+            std::cout << "inkhold: checked " << validation.scenes << " scenes and "
+                      << validation.templates << " templates: " << validation.errors.size()
+                      << " errors\n";
+            return validation.errors.empty() ? kExitDone : kExitContentOrUsage;
+        }
+        if (!report.ok) {
+            std::cerr << "inkhold: " << report.error << "\n";
+            return kExitContentOrUsage;
+        }
+        std::cout << "inkhold: content " << boot.assetsRoot.string() << "\n"
+                  << "inkhold: stored settings " << report.prefsFile.string() << "\n"
+                  << "inkhold: event log " << report.eventLogFile.string() << "\n"
+                  << "inkhold: scene \"" << report.scene << "\" with "
+                  << engine::World::Get().ObjectCount() << " objects\n";
+
+        int64_t frames = options.frames.value_or(kDefaultHeadlessFrames);
+        for (int64_t i = 0; i < frames; ++i) {
+            engine::FrameLoop::RunFrame(kHeadlessFrame);
+        }
+        std::cout << "inkhold: ran " << engine::Time::FrameCount() << " frames ("
+                  << engine::Time::GameTime() << " s of game time), now in scene \""
+                  << engine::Scenes::ActiveName() << "\" with "
+                  << engine::World::Get().ObjectCount() << " objects\n";
+        return kExitDone;
+    } catch (const std::exception& e) {
+        std::cerr << "inkhold: " << e.what() << "\n";
+        return kExitFailure;
+    }
+}

@@ -1,0 +1,93 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+template <typename Int>
+bool parseNumber(const std::string& text, Int& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc{} && end == text.data() + text.size();
+}
+}  // namespace
+
+std::string UsageText() {
+    return "usage: inkhold [options]\n"
+           "  --headless         run without a window or an audio device\n"
+           "  --frames N         stop after N frames\n"
+           "  --seed S           seed of the run's random numbers\n"
+           "  --scene NAME       start in the scene NAME (for example Gallery or Sandbox)\n"
+           "  --data-dir DIR     stored settings and the event log (default: XDG data home)\n"
+           "  --assets DIR       another content folder\n"
+           "  --validate         load every table, template and scene and report every error\n"
+           "  --help             this text\n"
+           "exit codes: 0 done, 2 content or usage error, 1 anything else\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                result.error = arg + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--validate") {
+            o.validate = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--frames") {
+            const std::string* v = value("a number of frames");
+            int64_t frames = 0;
+            if (v == nullptr) {
+                return result;
+            }
+            if (!parseNumber(*v, frames) || frames < 0) {
+                result.error = "--frames needs a number of frames, not \"" + *v + "\"";
+                return result;
+            }
+            o.frames = frames;
+        } else if (arg == "--seed") {
+            const std::string* v = value("a number");
+            uint64_t seed = 0;
+            if (v == nullptr) {
+                return result;
+            }
+            if (!parseNumber(*v, seed)) {
+                result.error = "--seed needs a number, not \"" + *v + "\"";
+                return result;
+            }
+            o.seed = seed;
+        } else if (arg == "--scene") {
+            const std::string* v = value("a scene name");
+            if (v == nullptr) {
+                return result;
+            }
+            o.scene = *v;
+        } else if (arg == "--data-dir") {
+            const std::string* v = value("a folder");
+            if (v == nullptr) {
+                return result;
+            }
+            o.dataDirectory = *v;
+        } else if (arg == "--assets") {
+            const std::string* v = value("a folder");
+            if (v == nullptr) {
+                return result;
+            }
+            o.assetsRoot = *v;
+        } else {
+            result.error = "unknown option \"" + arg + "\"";
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// The command line of the inkhold app. Parsing never exits; the caller decides (exit code 2 for a
+// usage error).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool validate = false;
+    bool help = false;
+    std::optional<int64_t> frames;  // stop after this many frames
+    std::optional<uint64_t> seed;
+    std::string scene;  // start in this scene instead of the first one
+    std::filesystem::path assetsRoot;
+    std::filesystem::path dataDirectory;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was fine
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app

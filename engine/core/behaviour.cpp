@@ -1,0 +1,22 @@
+#include "engine/core/behaviour.h"
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) {
+        return;
+    }
+    enabled_ = enabled;
+    if (Owner().IsLive()) {
+        World::Get().BehaviourEnabledChanged(*this);
+    }
+}
+
+bool Behaviour::IsActiveAndEnabled() const {
+    return enabled_ && Owner().ActiveInHierarchy();
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace engine {
+namespace {
+bool gConsoleEnabled = true;
+std::vector<LogCapture*>& captures() {
+    static std::vector<LogCapture*> list;
+    return list;
+}
+const char* prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "[info] ";
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
+    }
+    return "";
+}
+}  // namespace
+
+namespace Log {
+void Write(LogLevel level, std::string_view text) {
+    for (LogCapture* capture : captures()) {
+        capture->lines_.push_back({level, std::string(text)});
+    }
+    if (gConsoleEnabled) {
+        std::cerr << prefix(level) << text << '\n';
+    }
+}
+void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+void SetConsoleEnabled(bool enabled) {
+    gConsoleEnabled = enabled;
+}
+}  // namespace Log
+
+LogCapture::LogCapture() {
+    captures().push_back(this);
+}
+LogCapture::~LogCapture() {
+    auto& list = captures();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+int LogCapture::Count(LogLevel level, std::string_view text) const {
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& line) {
+        return line.level == level && line.text.find(text) != std::string::npos;
+    }));
+}
+
+bool LogCapture::Contains(std::string_view text) const {
+    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& line) {
+        return line.text.find(text) != std::string::npos;
+    });
+}
+
+}  // namespace engine

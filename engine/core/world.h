@@ -1,0 +1,88 @@
+// World: owns every live scene object, keeps the scene's top-level order and the behaviours in
+// creation order, and carries out destruction at the end of the frame. One world per run; the
+// test fixture resets it. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class World {
+public:
+    static World& Get();
+    // Drops every object without calling hooks: a fresh world for a new run or test.
+    static void Reset();
+
+    // A new live top-level object, active, on layer 0.
+    Object& CreateObject(std::string name);
+    // Puts a finished tree of template objects (built by the loader or by copying) into the world
+    // as live objects under `parent` (null: top level), then runs Created()/Enabled() in tree
+    // order, parents first. With rootLocalIsWorld the root's local placement is taken as its
+    // world placement and converted relative to the parent before any hook runs.
+    Object& AdoptTree(std::unique_ptr<Object> root, Object* parent, bool rootLocalIsWorld);
+
+    // The first active object with that name, or with that path ("Root/Child"), in the scene's
+    // top-level order, depth first.
+    Object* Find(std::string_view nameOrPath) const;
+    const std::vector<Object*>& Roots() const { return roots_; }
+    size_t ObjectCount() const { return objectCount_; }
+
+    // [SECTION] Driven by the frame loop
+    // Behaviours made since the last call join the tick list (in creation order).
+    void AdmitNewBehaviours();
+    // Each walks the ticking behaviours that are active and enabled and not being destroyed, in
+    // creation order.
+    // Behaviours made during a walk wait for the next AdmitNewBehaviours().
+    void TickPhysics();
+    // FirstFrame() (once) then FrameTick().
+    void TickFrame();
+    void TickLate();
+    size_t TickingCount() const { return ticking_.size(); }
+    // Removes what was destroyed during the frame: Disabled() and Destroyed() run children first.
+    void FlushDestroyed();
+    // Scene change: destroys every top-level object that is not persistent, at once.
+    void DestroyNonPersistent();
+
+    // Calls a hook, containing any failure to it: the failure is logged with the hook's name and
+    // the behaviour's object and type, and the caller goes on.
+    static void CallHook(Behaviour& b, const char* hookName, void (Behaviour::*hook)());
+
+    // [SECTION] Used by Object and Component
+    void QueueDestroy(Object& object);
+    void QueueComponentDestroy(Component& component);
+    void ComponentAttached(Component& component);
+    void ActivationChanged(Object& object, bool nowActive);
+    void BehaviourEnabledChanged(Behaviour& b);
+    std::vector<Object*>& MutableRoots() { return roots_; }
+    void DetachRoot(Object& object);
+    void AttachRoot(Object& object, int index = -1);
+
+private:
+    World() = default;
+    template <typename Fn>
+    void forEachTicking(Fn&& tick);
+    void adopt(std::unique_ptr<Object> object, std::vector<Object*>& adopted);
+    void setHierarchyActive(Object& object, bool parentActive);
+    static void refreshTickable(Object& object);
+    void wake(Object& object);
+    void removeNow(Object& object);
+    // Disabled() and Destroyed() as due, and out of the tick lists.
+    void retireBehaviour(Behaviour& b);
+
+    std::vector<std::unique_ptr<Object>> objects_;
+    size_t objectCount_ = 0;
+    std::vector<Object*> roots_;
+    std::vector<Behaviour*> ticking_;
+    std::vector<Behaviour*> newBehaviours_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    bool tickListHasHoles_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// The pointer (mouse or one finger) as the game sees it in this frame. The platform, a script or
+// a test queues raw presses, moves and releases; the frame loop folds them into this frame's state
+// at its input step, so every reader in the frame sees the same answer. Screen pixels, origin at
+// the bottom-left corner, y up.
+#pragma once
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct PointerState {
+    bool wentDown = false;  // pressed during this frame
+    bool wentUp = false;    // released during this frame
+    bool held = false;      // down at the end of this frame's input
+    Vec2 position;
+    Vec2 delta;  // movement since the previous frame
+};
+
+namespace Pointer {
+const PointerState& Current();
+
+// Raw events, applied at the next input step in the order queued.
+void QueuePress(Vec2 position);
+void QueueMove(Vec2 position);
+void QueueRelease(Vec2 position);
+
+// The input step of the frame loop.
+void BeginFrame();
+void Reset();
+}  // namespace Pointer
+
+// The size of the screen (window framebuffer, or the headless default of 1080 x 1920).
+namespace Screen {
+int Width();
+int Height();
+void SetSize(int width, int height);
+void Reset();
+}  // namespace Screen
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// Stored settings: integers by text key (the player's progress and switches), held in memory and
+// written through to the store in use on every change, so nothing set is lost by a crash after
+// the call returns. The facade owns the store. Main thread only; no clock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/prefs/prefs_store.h"
+
+namespace engine::Prefs {
+
+// Takes the store and loads everything from it at once; what was held before is dropped.
+void UseStore(std::unique_ptr<PrefsStore> store);
+// Until UseStore, and after Reset, the store is a fresh MemoryPrefsStore.
+PrefsStore& Store();
+// A fresh empty MemoryPrefsStore and no values: a new run for the test fixture.
+void Reset();
+
+int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+bool HasKey(std::string_view key);
+
+// Each change is saved at once; a change that changes nothing is not written. When a save fails
+// (the store reports it) the value is still held and the next change writes everything again.
+void SetInt(std::string_view key, int32_t value);
+void DeleteKey(std::string_view key);
+void DeleteAll();
+
+}  // namespace engine::Prefs

@@ -1,0 +1,51 @@
+#include "engine/runtime/boot.h"
+
+#include <memory>
+
+#include "engine/core/error.h"
+#include "engine/core/log.h"
+#include "engine/host/event_log.h"
+#include "engine/host/host_bridge.h"
+#include "engine/host/services.h"
+#include "engine/prefs/file_prefs_store.h"
+#include "engine/prefs/prefs.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/scenes.h"
+
+namespace engine::Runtime {
+
+BootReport Boot(const BootOptions& options) {
+    BootReport report;
+    ResetAll();
+    Resources::SetAssetsRoot(options.assetsRoot);
+    ProjectSettings settings;
+    try {
+        settings = LoadProjectSettings(options.assetsRoot);
+    } catch (const EngineError& e) {
+        report.error = e.what();
+        return report;
+    }
+    if (!options.useMemoryPrefs) {
+        report.prefsFile = options.dataDirectory / "prefs.json";
+        Prefs::UseStore(std::make_unique<FilePrefsStore>(report.prefsFile));
+        report.eventLogFile = options.dataDirectory / "events.jsonl";
+        auto eventLog = std::make_shared<EventLog>(report.eventLogFile);
+        Services::SetEventLog(eventLog);
+        Host::UseRecordingHost(eventLog);
+    }
+    report.scene = options.firstScene.empty() ? settings.firstScene : options.firstScene;
+    if (report.scene.empty()) {
+        report.error = (options.assetsRoot / "ProjectSettings.json").string() +
+                       ": no \"firstScene\" and none given";
+        return report;
+    }
+    if (!Scenes::LoadNow(report.scene)) {
+        report.error = "scene \"" + report.scene + "\" could not be loaded";
+        return report;
+    }
+    report.ok = true;
+    return report;
+}
+
+}  // namespace engine::Runtime

@@ -1,0 +1,125 @@
+#include "engine/scene/resources.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "engine/core/error.h"
+#include "engine/core/log.h"
+#include "engine/scene/template_loader.h"
+
+namespace engine::Resources {
+namespace {
+struct Cache {
+    std::filesystem::path root = "assets";
+    std::map<std::string, std::unique_ptr<Object>, std::less<>> templates;
+    std::map<std::string, std::string, std::less<>> texts;
+};
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+bool leavesResources(const std::filesystem::path& relative) {
+    if (relative.empty() || relative.is_absolute() || relative.has_root_name()) {
+        return true;
+    }
+    std::filesystem::path normal = relative.lexically_normal();
+    return normal.empty() || *normal.begin() == "..";
+}
+}  // namespace
+
+void SetAssetsRoot(std::filesystem::path root) {
+    cache().root = std::move(root);
+    ClearCache();
+}
+
+const std::filesystem::path& AssetsRoot() {
+    return cache().root;
+}
+
+std::optional<std::filesystem::path> Resolve(std::string_view resourcePath,
+                                             std::initializer_list<std::string_view> extensions) {
+    std::filesystem::path relative{std::string(resourcePath)};
+    if (leavesResources(relative) || resourcePath.find('\\') != std::string_view::npos) {
+        Log::Error(Str("resource path \"", resourcePath, "\" leaves ",
+                       (cache().root / "Resources").string(), "; refused"));
+        return std::nullopt;
+    }
+    std::filesystem::path base = cache().root / "Resources" / relative.lexically_normal();
+    for (std::string_view extension : extensions) {
+        std::filesystem::path candidate = base;
+        candidate += extension;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error(Str("cannot read ", file.string()));
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const Object* LoadTemplate(std::string_view resourcePath) {
+    auto& templates = cache().templates;
+    if (auto it = templates.find(resourcePath); it != templates.end()) {
+        return it->second.get();
+    }
+    std::optional<std::filesystem::path> file = Resolve(resourcePath, {".json"});
+    if (!file) {
+        Log::Error(Str("template \"", resourcePath, "\" not found under ",
+                       (cache().root / "Resources").string()));
+        return nullptr;
+    }
+    std::optional<std::string> text = ReadFile(*file);
+    if (!text) {
+        return nullptr;
+    }
+    try {
+        json::Document doc = json::Document::Parse(*text, file->string());
+        std::unique_ptr<Object> root = BuildTemplate(doc.Root(), file->string());
+        const Object* raw = root.get();
+        templates.emplace(std::string(resourcePath), std::move(root));
+        return raw;
+    } catch (const EngineError& e) {
+        Log::Error(Str("template \"", resourcePath, "\" is damaged: ", e.what()));
+        return nullptr;
+    }
+}
+
+std::optional<std::string> LoadText(std::string_view resourcePath) {
+    auto& texts = cache().texts;
+    if (auto it = texts.find(resourcePath); it != texts.end()) {
+        return it->second;
+    }
+    std::optional<std::filesystem::path> file = Resolve(resourcePath, {".json", ".txt"});
+    if (!file) {
+        return std::nullopt;
+    }
+    std::optional<std::string> text = ReadFile(*file);
+    if (text) {
+        texts.emplace(std::string(resourcePath), *text);
+    }
+    return text;
+}
+
+void ClearCache() {
+    cache().templates.clear();
+    cache().texts.clear();
+}
+
+void Reset() {
+    ClearCache();
+}
+
+}  // namespace engine::Resources

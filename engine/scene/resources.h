@@ -1,0 +1,38 @@
+// Content by resource path: the path of a file under assets/Resources/, without its extension
+// ("Levels/Level1", "Configs/Ink"). Templates and texts are cached after the first load. A path
+// that would leave assets/Resources/ is refused. Failures are logged with the file and what is
+// wrong, and give null; nothing is thrown. Main thread only.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/object.h"
+
+namespace engine::Resources {
+
+// The content folder (holds Scenes/, Resources/ and ProjectSettings.json).
+void SetAssetsRoot(std::filesystem::path root);
+const std::filesystem::path& AssetsRoot();
+
+// The file for a resource path, trying each extension in turn; nullopt when none exists. A path
+// that is absolute or climbs out of Resources/ is refused with a logged error.
+std::optional<std::filesystem::path> Resolve(std::string_view resourcePath,
+                                             std::initializer_list<std::string_view> extensions);
+
+// A template object tree (never live: copy it with Instantiate). Null when missing or damaged.
+const Object* LoadTemplate(std::string_view resourcePath);
+// A text asset (.json or .txt). Nullopt when missing.
+std::optional<std::string> LoadText(std::string_view resourcePath);
+
+// Reads a whole file; nullopt with a logged error when it cannot be read.
+std::optional<std::string> ReadFile(const std::filesystem::path& file);
+
+// Forgets every cached resource (templates copied from them stay valid).
+void ClearCache();
+void Reset();
+
+}  // namespace engine::Resources

@@ -1,0 +1,220 @@
+// Templates, scenes, copies and resources.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/layers.h"
+#include "engine/core/world.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/scenes.h"
+#include "support/engine_test.h"
+#include "support/test_components.h"
+
+namespace {
+
+using engine::Object;
+using engine::World;
+using testing_support::Linked;
+using testing_support::Recorder;
+
+class SceneTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        testing_support::RegisterTestComponents();
+    }
+};
+
+constexpr const char* kUnitTemplate = R"({
+  "name": "Knight",
+  "layer": "Player",
+  "transform": {"position": [1, 0, 2], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+  "components": [
+    {"type": "Linked", "speed": 3.5, "count": 4, "title": "sir", "offset": [0, 1, 0],
+     "tint": "#FF000080", "flag": true, "target": "@Body/Sword", "recorder": "@Body",
+     "points": ["@", "@Body", null]}
+  ],
+  "children": [
+    {"name": "Body", "components": [{"type": "Recorder", "label": "body"}],
+     "children": [{"name": "Sword", "active": false}]}
+  ]
+})";
+
+TEST_F(SceneTest, TemplateLoadsWithFieldsAndInternalReferences) {
+    WriteAsset("Resources/Unit/Knight.json", kUnitTemplate);
+    const Object* knight = engine::Resources::LoadTemplate("Unit/Knight");
+    ASSERT_NE(knight, nullptr);
+    EXPECT_EQ(knight, engine::Resources::LoadTemplate("Unit/Knight"));  // cached
+    EXPECT_FALSE(knight->IsLive());
+    EXPECT_EQ(knight->Layer(), engine::Layers::NameToLayer("Player"));
+    const auto* linked = knight->GetComponent<Linked>();
+    ASSERT_NE(linked, nullptr);
+    EXPECT_FLOAT_EQ(linked->speed, 3.5f);
+    EXPECT_EQ(linked->count, 4);
+    EXPECT_EQ(linked->title, "sir");
+    EXPECT_EQ(linked->offset, engine::Vec3(0, 1, 0));
+    EXPECT_NEAR(linked->tint.a, 128.0 / 255, 1e-6);
+    EXPECT_TRUE(linked->flag);
+    const Object* sword = knight->GetTransform().Find("Body/Sword");
+    EXPECT_EQ(linked->target.get(), sword);
+    EXPECT_FALSE(sword->ActiveSelf());
+    EXPECT_EQ(linked->recorder.get(),
+              knight->GetTransform().Find("Body")->GetComponent<Recorder>());
+    ASSERT_EQ(linked->points.size(), 3u);
+    EXPECT_EQ(linked->points[0].get(), knight);
+    EXPECT_FALSE(linked->points[2].alive());
+}
+
+TEST_F(SceneTest, CopyRepointsInternalReferencesAndKeepsOuterOnes) {
+    WriteAsset("Resources/Unit/Knight.json", kUnitTemplate);
+    const Object* knight = engine::Resources::LoadTemplate("Unit/Knight");
+    ASSERT_NE(knight, nullptr);
+    Object& outside = World::Get().CreateObject("Castle");
+
+    Object& copy = engine::Instantiate(*knight);
+    EXPECT_EQ(copy.Name(), "Knight(Clone)");
+    EXPECT_TRUE(copy.IsLive());
+    auto* linked = copy.GetComponent<Linked>();
+    EXPECT_EQ(linked->target.get(), copy.GetTransform().Find("Body/Sword"));
+    EXPECT_EQ(linked->recorder.get(), copy.GetTransform().Find("Body")->GetComponent<Recorder>());
+    EXPECT_EQ(linked->points[0].get(), &copy);
+    EXPECT_EQ(linked->recorder->label, "body");
+    EXPECT_EQ(copy.GetTransform().LocalScale(), engine::Vec3(2, 2, 2));
+
+    // A live object copied again: references outside the copied tree stay.
+    linked->target = &outside;
+    Object& second = engine::Instantiate(copy);
+    EXPECT_EQ(second.Name(), "Knight(Clone)(Clone)");
+    EXPECT_EQ(second.GetComponent<Linked>()->target.get(), &outside);
+    EXPECT_EQ(second.GetComponent<Linked>()->points[1].get(), second.GetTransform().Find("Body"));
+}
+
+TEST_F(SceneTest, CopyUnderParentKeepsLocalOrWorldPlacement) {
+    WriteAsset("Resources/Levels/Level1.json",
+               R"({"name": "Level1", "transform": {"position": [5, 0, 0]}})");
+    Object& root = World::Get().CreateObject("LogicRoot");
+    root.GetTransform().SetPosition({0, 0, 100});
+    const Object* level = engine::Resources::LoadTemplate("Levels/Level1");
+    ASSERT_NE(level, nullptr);
+
+    Object& local = engine::Instantiate(*level, &root, false);
+    EXPECT_EQ(local.Parent(), &root);
+    EXPECT_EQ(local.GetTransform().LocalPosition(), engine::Vec3(5, 0, 0));
+    Object& world = engine::Instantiate(*level, &root, true);
+    EXPECT_EQ(world.GetTransform().Position(), engine::Vec3(5, 0, 0));
+}
+
+TEST_F(SceneTest, CopyRunsHooksOnceTheWholeTreeIsIn) {
+    struct Looker : engine::Behaviour {
+        ENGINE_COMPONENT(Looker)
+        bool sawChild = false;
+        void Created() override { sawChild = Owner().GetTransform().Find("Body") != nullptr; }
+    };
+    engine::ComponentRegistry::Get().Register<Looker>();
+    WriteAsset(
+        "Resources/T.json",
+        R"({"name": "T", "components": [{"type": "Looker"}], "children": [{"name": "Body"}]})");
+    const Object* t = engine::Resources::LoadTemplate("T");
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(engine::Instantiate(*t).GetComponent<Looker>()->sawChild);
+}
+
+struct BadTemplate {
+    const char* text;
+    const char* where;
+    const char* what;
+};
+
+class BadTemplateTest : public SceneTest, public testing::WithParamInterface<BadTemplate> {};
+
+TEST_P(BadTemplateTest, ErrorNamesFileAndJsonPath) {
+    WriteAsset("Resources/Bad.json", GetParam().text);
+    EXPECT_EQ(engine::Resources::LoadTemplate("Bad"), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& line = log.Lines()[0].text;
+    EXPECT_THAT(line, testing::HasSubstr("Resources/Bad.json"));
+    EXPECT_THAT(line, testing::HasSubstr(GetParam().where));
+    EXPECT_THAT(line, testing::HasSubstr(GetParam().what));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadTemplateTest,
+    testing::Values(BadTemplate{R"({"components": [{"type": "Knigt"}]})", "/components/0/type",
+                                "unknown component type \"Knigt\""},
+                    BadTemplate{
+                        R"({"children": [{"components": [{"type": "Linked", "sped": 1}]}]})",
+                        "/children/0/components/0/sped", "unknown field \"sped\" of Linked"},
+                    BadTemplate{R"({"components": [{"type": "Linked", "speed": "fast"}]})",
+                                "/components/0/speed", "expected a number, found a text"},
+                    BadTemplate{R"({"components": [{"type": "Linked", "count": 1.5}]})",
+                                "/components/0/count", "expected an integer"},
+                    BadTemplate{R"({"components": [{"type": "Linked", "target": "@Nope"}]})",
+                                "/components/0/target", "names no object"},
+                    BadTemplate{R"({"layer": "Lava"})", "/layer", "unknown layer \"Lava\""},
+                    BadTemplate{R"({"transform": {"position": [1, 2]}})", "/transform/position",
+                                "list of 3 numbers"},
+                    BadTemplate{R"({"name": "x",})", "line 1", ""}));
+
+TEST_F(SceneTest, ResourcePathsCannotLeaveResources) {
+    WriteAsset("Secret.json", R"({"name": "outside"})");
+    for (const char* path : {"../Secret", "Unit/../../Secret", "/etc/passwd"}) {
+        log.Clear();
+        EXPECT_EQ(engine::Resources::LoadTemplate(path), nullptr) << path;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "refused"), 1) << path;
+    }
+    EXPECT_FALSE(engine::Resources::LoadText("../ProjectSettings").has_value());
+}
+
+TEST_F(SceneTest, TextAssetsLoadByResourcePath) {
+    WriteAsset("Resources/Configs/Ink.json", R"([{"Level": 1, "Max": 100}])");
+    EXPECT_EQ(engine::Resources::LoadText("Configs/Ink"), R"([{"Level": 1, "Max": 100}])");
+    EXPECT_FALSE(engine::Resources::LoadText("Configs/Missing").has_value());
+}
+
+TEST_F(SceneTest, PersistentObjectsSurviveSceneLoadsOthersDoNot) {
+    WriteAsset("Scenes/Main.json", R"({"objects": [{"name": "Showcase"}]})");
+    WriteAsset("Scenes/Scene1.json",
+               R"({"objects": [{"name": "LogicRoot", "children": [{"name": "Castle"}]}]})");
+    ASSERT_TRUE(engine::Scenes::LoadNow("Main"));
+    Object& ui = World::Get().CreateObject("UIRoot");
+    ui.SetPersistent();
+    Object& screen = World::Get().CreateObject("MainUI");
+    screen.SetParent(&ui);
+    engine::Ref<Object> showcase = World::Get().Find("Showcase");
+
+    engine::Scenes::Load("Scene1");
+    Step();
+    EXPECT_FALSE(showcase.alive());
+    EXPECT_EQ(World::Get().Find("UIRoot/MainUI"), &screen);
+    EXPECT_NE(World::Get().Find("LogicRoot/Castle"), nullptr);
+    EXPECT_EQ(engine::Scenes::ActiveName(), "Scene1");
+}
+
+TEST_F(SceneTest, DamagedSceneKeepsTheCurrentOne) {
+    WriteAsset("Scenes/Main.json", R"({"objects": [{"name": "Showcase"}]})");
+    WriteAsset("Scenes/Broken.json", R"({"objects": [{"name": "x", "layer": "Lava"}]})");
+    ASSERT_TRUE(engine::Scenes::LoadNow("Main"));
+    engine::Scenes::Load("Broken");
+    Step();
+    EXPECT_EQ(engine::Scenes::ActiveName(), "Main");
+    EXPECT_NE(World::Get().Find("Showcase"), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Scenes/Broken.json: /objects/0/layer"), 1);
+}
+
+TEST_F(SceneTest, SceneReferencesStartAtTopLevelNames) {
+    WriteAsset("Scenes/S.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Linked", "target": "@B/C"}]},
+        {"name": "B", "children": [{"name": "C"}]}]})");
+    ASSERT_TRUE(engine::Scenes::LoadNow("S"));
+    EXPECT_EQ(World::Get().Find("A")->GetComponent<Linked>()->target.get(),
+              World::Get().Find("B/C"));
+}
+
+TEST_F(SceneTest, ShippedContentLoads) {
+    engine::Resources::SetAssetsRoot(INKHOLD_ASSETS_DIR);
+    EXPECT_TRUE(engine::Scenes::LoadNow("Entry"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
+}
+
+}  // namespace
