@@ -110,6 +110,13 @@ struct Mat4 {
 
 Mat4 operator*(const Mat4& a, const Mat4& b);
 
+// A half-line: origin and unit direction.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction = Vec3::Forward();
+    Vec3 At(float distance) const { return origin + direction * distance; }
+};
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr Color() = default;

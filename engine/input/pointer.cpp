@@ -12,6 +12,7 @@ struct RawEvent {
 struct PointerData {
     PointerState state;
     std::vector<RawEvent> queue;
+    bool capturedByUI = false;
 };
 PointerData gPointer;
 
@@ -35,7 +36,15 @@ void QueueRelease(Vec2 position) {
     gPointer.queue.push_back({RawKind::Release, position});
 }
 
+void SetCapturedByUI(bool captured) {
+    gPointer.capturedByUI = captured;
+}
+bool CapturedByUI() {
+    return gPointer.capturedByUI;
+}
+
 void BeginFrame() {
+    gPointer.capturedByUI = false;
     PointerState& s = gPointer.state;
     Vec2 previous = s.position;
     s.wentDown = false;

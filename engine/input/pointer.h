@@ -24,6 +24,11 @@ void QueuePress(Vec2 position);
 void QueueMove(Vec2 position);
 void QueueRelease(Vec2 position);
 
+// Set by the UI's pointer dispatch when a UI graphic takes the pointer this frame, so that the 3D
+// world and the game's own pointer readers leave it alone. Cleared at each input step.
+void SetCapturedByUI(bool captured);
+bool CapturedByUI();
+
 // The input step of the frame loop.
 void BeginFrame();
 void Reset();

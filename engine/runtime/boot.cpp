@@ -17,6 +17,7 @@ namespace engine::Runtime {
 
 BootReport Boot(const BootOptions& options) {
     BootReport report;
+    InstallEngineModules();
     ResetAll();
     Resources::SetAssetsRoot(options.assetsRoot);
     ProjectSettings settings;

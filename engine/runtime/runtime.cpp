@@ -1,6 +1,7 @@
 #include "engine/runtime/runtime.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "engine/core/error.h"
@@ -26,6 +27,10 @@ struct ResetHook {
 std::vector<ResetHook>& hooks() {
     static std::vector<ResetHook> list;
     return list;
+}
+std::map<std::string, SettingsReader, std::less<>>& settingsReaders() {
+    static std::map<std::string, SettingsReader, std::less<>> readers;
+    return readers;
 }
 }  // namespace
 
@@ -96,7 +101,21 @@ ProjectSettings LoadProjectSettings(const std::filesystem::path& assetsRoot) {
         }
         settings.firstScene = first->AsString();
     }
+    root.ForEachMember([&](std::string_view key, json::View value) {
+        if (key == "layers" || key == "firstScene") {
+            return;
+        }
+        auto reader = settingsReaders().find(key);
+        if (reader == settingsReaders().end()) {
+            throw ContentError(file.string(), "/" + std::string(key), "unknown setting");
+        }
+        reader->second(value, file.string());
+    });
     return settings;
+}
+
+void OnProjectSetting(std::string key, SettingsReader reader) {
+    settingsReaders()[std::move(key)] = std::move(reader);
 }
 
 }  // namespace engine::Runtime

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/json/json.h"
+
 namespace engine::Runtime {
 
 // Called by ResetAll after the engine's own state is reset, in the order registered. The game
@@ -16,10 +18,18 @@ void OnReset(std::string name, std::function<void()> reset);
 // Resets the whole run. Content registrations (component types, systems) stay.
 void ResetAll();
 
-// Reads assets/ProjectSettings.json (layer names, first scene). Throws ContentError when damaged.
+// Reads assets/ProjectSettings.json: "layers" and "firstScene" here, every other top-level key by
+// the module that registered a reader for it (physics reads "physics"). An unknown key or a bad
+// value throws ContentError naming the file and the JSON path.
 struct ProjectSettings {
     std::string firstScene;
 };
 ProjectSettings LoadProjectSettings(const std::filesystem::path& assetsRoot);
+using SettingsReader = std::function<void(json::View value, const std::string& file)>;
+void OnProjectSetting(std::string key, SettingsReader reader);
+
+// Registers the engine's own systems, component types and reset hooks (physics, navigation,
+// animation, rendering components, audio, UI). Idempotent; Boot and the test fixture call it.
+void InstallEngineModules();
 
 }  // namespace engine::Runtime

@@ -11,6 +11,7 @@ namespace testing_support {
 
 void EngineTest::SetUp() {
     engine::Log::SetConsoleEnabled(false);
+    engine::Runtime::InstallEngineModules();
     engine::Runtime::ResetAll();
     engine::Resources::SetAssetsRoot(INKHOLD_ASSETS_DIR);
     engine::Runtime::LoadProjectSettings(INKHOLD_ASSETS_DIR);

@@ -1,0 +1,7 @@
+#include "engine/runtime/runtime.h"
+
+namespace engine::Runtime {
+
+void InstallEngineModules() {}
+
+}  // namespace engine::Runtime
