@@ -1,0 +1,37 @@
+#include "engine/nav/nav_agent.h"
+
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/nav/crowd.h"
+#include "engine/nav/nav_ground.h"
+
+namespace engine {
+
+void NavAgent::SetDestination(Vec3 point) {
+    destination_ = point;
+    hasPath_ = true;
+}
+
+float NavAgent::RemainingDistance() const {
+    if (!hasPath_) {
+        return 0;
+    }
+    Vec3 target = destination_;
+    if (const NavGround* ground = Crowd::ActiveGround()) {
+        target = ground->Constrain(target, radius);
+    }
+    Vec3 position = GetTransform().Position();
+    return std::hypot(target.x - position.x, target.z - position.z);
+}
+
+void NavAgent::SetVelocity(Vec3 velocity) {
+    velocity_ = {velocity.x, 0, velocity.z};
+    velocitySet_ = true;
+}
+
+void NavAgent::Created() {
+    Crowd::AddAgent(*this);
+}
+
+}  // namespace engine
