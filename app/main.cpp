@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/run_report.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/data_directory.h"
@@ -14,6 +15,7 @@
 #include "engine/runtime/validate.h"
 #include "engine/scene/scenes.h"
 #include "engine/time/clock.h"
+#include "game/game_install.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
         return kExitDone;
     }
     try {
+        inkhold::InstallGame();
         engine::Runtime::BootOptions boot;
         boot.assetsRoot =
             options.assetsRoot.empty() ? defaultAssetsRoot(argv[0]) : options.assetsRoot;
@@ -83,18 +86,18 @@ int main(int argc, char** argv) {
         }
         std::cout << "inkhold: content " << boot.assetsRoot.string() << "\n"
                   << "inkhold: stored settings " << report.prefsFile.string() << "\n"
-                  << "inkhold: event log " << report.eventLogFile.string() << "\n"
-                  << "inkhold: scene \"" << report.scene << "\" with "
-                  << engine::World::Get().ObjectCount() << " objects\n";
-
+                  << "inkhold: event log " << report.eventLogFile.string() << "\n";
+        app::RunReport run(std::cout);
+        run.AfterFrame();
         int64_t frames = options.frames.value_or(kDefaultHeadlessFrames);
         for (int64_t i = 0; i < frames; ++i) {
             engine::FrameLoop::RunFrame(kHeadlessFrame);
+            run.AfterFrame();
         }
-        std::cout << "inkhold: ran " << engine::Time::FrameCount() << " frames ("
-                  << engine::Time::GameTime() << " s of game time), now in scene \""
-                  << engine::Scenes::ActiveName() << "\" with "
-                  << engine::World::Get().ObjectCount() << " objects\n";
+        // Errors in a headless run come from content (tables, templates, scenes).
+        if (run.Finish() > 0) {
+            return kExitContentOrUsage;
+        }
         return kExitDone;
     } catch (const std::exception& e) {
         std::cerr << "inkhold: " << e.what() << "\n";

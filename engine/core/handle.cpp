@@ -2,15 +2,17 @@
 
 namespace engine {
 namespace detail {
+// The tables are never destroyed: objects held by other statics (the resource cache, the world)
+// may leave after them at exit, and their handles must still find a table.
 std::vector<HandleSlot>& HandleSlots() {
     // Slot 0 is the null handle and never handed out.
-    static std::vector<HandleSlot> slots(1);
-    return slots;
+    static auto* slots = new std::vector<HandleSlot>(1);
+    return *slots;
 }
 namespace {
 std::vector<uint32_t>& freeSlots() {
-    static std::vector<uint32_t> list;
-    return list;
+    static auto* list = new std::vector<uint32_t>();
+    return *list;
 }
 }  // namespace
 }  // namespace detail

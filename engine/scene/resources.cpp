@@ -88,6 +88,10 @@ const Object* LoadTemplate(std::string_view resourcePath) {
     try {
         json::Document doc = json::Document::Parse(*text, file->string());
         std::unique_ptr<Object> root = BuildTemplate(doc.Root(), file->string());
+        // A template without a name is named after its file, as the asset it is.
+        if (!doc.Root().Find("name")) {
+            root->SetName(std::filesystem::path(std::string(resourcePath)).filename().string());
+        }
         const Object* raw = root.get();
         templates.emplace(std::string(resourcePath), std::move(root));
         return raw;

@@ -23,7 +23,8 @@ const std::filesystem::path& AssetsRoot();
 std::optional<std::filesystem::path> Resolve(std::string_view resourcePath,
                                              std::initializer_list<std::string_view> extensions);
 
-// A template object tree (never live: copy it with Instantiate). Null when missing or damaged.
+// A template object tree (never live: copy it with Instantiate); a root without a "name" is named
+// after the file. Null when missing or damaged.
 const Object* LoadTemplate(std::string_view resourcePath);
 // A text asset (.json or .txt). Nullopt when missing.
 std::optional<std::string> LoadText(std::string_view resourcePath);

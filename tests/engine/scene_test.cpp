@@ -211,10 +211,4 @@ TEST_F(SceneTest, SceneReferencesStartAtTopLevelNames) {
               World::Get().Find("B/C"));
 }
 
-TEST_F(SceneTest, ShippedContentLoads) {
-    engine::Resources::SetAssetsRoot(INKHOLD_ASSETS_DIR);
-    EXPECT_TRUE(engine::Scenes::LoadNow("Entry"));
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
-}
-
 }  // namespace

@@ -1,0 +1,86 @@
+#include "engine/audio/audio.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/null_mixer.h"
+#include "engine/runtime/frame_loop.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/validate.h"
+#include "engine/scene/component_registry.h"
+#include "engine/time/clock.h"
+
+namespace engine::Audio {
+namespace {
+struct State {
+    std::unique_ptr<Mixer> mixer = std::make_unique<NullMixer>();
+    std::vector<Ref<AudioSource>> sources;  // enabled on active objects, in order of enabling
+};
+State& state() {
+    static State s;
+    return s;
+}
+
+void mixFrame() {
+    for (const Ref<AudioSource>& ref : state().sources) {
+        if (AudioSource* source = ref.get()) {
+            source->SyncVoice();
+        }
+    }
+    state().mixer->Advance(Time::UnscaledDeltaTime());
+}
+}  // namespace
+
+void Install() {
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    ComponentRegistry::Get()
+        .Register<AudioSource>()
+        .Field("clip", &AudioSource::clip)
+        .Field("loop", &AudioSource::loop)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("mute", &AudioSource::mute);
+    FrameLoop::AddSystem(FrameStage::Render, "audio.mix", mixFrame);
+    Runtime::OnReset("audio", [] {
+        UseMixer(nullptr);
+        // The objects went without hooks: nothing would take them off the list.
+        state().sources.clear();
+        AudioClips::ClearCache();
+    });
+    Runtime::AddContentCheck("audio.clips", [] { return AudioClips::CheckAll(); });
+}
+
+void UseMixer(std::unique_ptr<Mixer> mixer) {
+    state().mixer->StopAll();
+    state().mixer = mixer ? std::move(mixer) : std::make_unique<NullMixer>();
+}
+
+Mixer& CurrentMixer() {
+    return *state().mixer;
+}
+
+VoiceId NextVoiceId() {
+    static VoiceId last = 0;
+    return ++last;
+}
+
+void Track(AudioSource& source) {
+    Ref<AudioSource> ref(&source);
+    auto& sources = state().sources;
+    if (std::find(sources.begin(), sources.end(), ref) == sources.end()) {
+        sources.push_back(ref);
+    }
+}
+
+void Untrack(AudioSource& source) {
+    std::erase(state().sources, Ref<AudioSource>(&source));
+}
+
+}  // namespace engine::Audio

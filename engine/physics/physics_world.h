@@ -1,0 +1,87 @@
+// The physics state of the run: the enabled colliders and bodies in the order they were enabled,
+// the pairs that touched in the last tick, and the tick itself. Internal to engine/physics (the
+// public face is physics.h). Main thread; the tick runs on the fixed physics clock.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/physics/body.h"
+#include "engine/physics/broad_phase.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/flat_map.h"
+#include "engine/physics/narrow_phase.h"
+
+namespace engine {
+
+class PhysicsWorld {
+public:
+    // Two bodies closer than this count as touching; overlaps are pushed out down to zero, so a
+    // body resting on the ground keeps touching it.
+    static constexpr float kContactSkin = 1e-3f;
+    static constexpr size_t kNotListed = static_cast<size_t>(-1);
+
+    static PhysicsWorld& Get();
+
+    // [SECTION] Kept up to date by the components' Enabled() and Disabled()
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(Body& body);
+    void Remove(Body& body);
+
+    // The enabled colliders in enabling order (those on objects being destroyed included).
+    const std::vector<Collider*>& Colliders();
+
+    void Step(float dt);
+    // Forgets the touching pairs and unlists everything: a fresh run.
+    void Reset();
+
+private:
+    PhysicsWorld() = default;
+
+    struct Proxy {
+        Collider* collider;
+        WorldShape shape;
+        Body* body;  // null: the collider is static
+        uint32_t serial;
+        int layer;
+        bool dynamic;  // has a body that physics moves
+        bool trigger;
+    };
+    struct Began {
+        uint32_t first;  // proxy indices, first < second
+        uint32_t second;
+        Ref<Collider> a;
+        Ref<Collider> b;
+        Vec3 point;
+        Vec3 normal;  // toward a
+    };
+
+    void compact();
+    void moveBodies(float dt);
+    void gatherProxies();
+    Body* bodyOf(const Collider& collider) const;
+    void findContacts();
+    void resolve(Proxy& a, Proxy& b, const ShapeContact& contact);
+    void reportBegun();
+
+    std::vector<Collider*> colliders_;
+    std::vector<Body*> bodies_;
+    bool collidersHaveHoles_ = false;
+    bool bodiesHaveHoles_ = false;
+
+    std::vector<Proxy> proxies_;
+    std::vector<Aabb> bounds_;
+    FlatMap bodyByObject_;  // object address -> index into bodies_
+    BroadPhase broadPhase_;
+    FlatMap touching_;  // pair key -> 1, this tick
+    FlatMap touchedBefore_;
+    std::vector<Began> began_;
+};
+
+namespace Physics {
+void ResetSettings();
+}
+
+}  // namespace engine

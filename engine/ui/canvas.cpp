@@ -1,0 +1,90 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+#include "engine/input/pointer.h"
+
+namespace engine {
+namespace {
+std::vector<Ref<Canvas>>& registry() {
+    static std::vector<Ref<Canvas>> canvases;
+    return canvases;
+}
+
+// Scene order of the top object, then the sibling index at each level down.
+std::vector<int> hierarchyKey(const Object& object) {
+    std::vector<int> key;
+    const Object* o = &object;
+    for (; o->Parent() != nullptr; o = o->Parent()) {
+        key.push_back(o->GetTransform().SiblingIndex());
+    }
+    key.push_back(o->SceneRootIndex());
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+}  // namespace
+
+const Canvas& Canvas::RootCanvas() const {
+    const Canvas* root = this;
+    for (const Object* o = Owner().Parent(); o != nullptr; o = o->Parent()) {
+        if (auto* canvas = o->GetComponent<Canvas>()) {
+            root = canvas;
+        }
+    }
+    return *root;
+}
+
+float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, float matchWidthOrHeight) {
+    if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) {
+        return 1;
+    }
+    float logWidth = std::log2(screen.x / reference.x);
+    float logHeight = std::log2(screen.y / reference.y);
+    return std::exp2(LerpFloat(logWidth, logHeight, Clamp01(matchWidthOrHeight)));
+}
+
+float Canvas::ScaleFactor() const {
+    const Canvas& root = RootCanvas();
+    Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    return ScaleFactorFor(screen, root.referenceResolution, root.matchWidthOrHeight);
+}
+
+Vec2 Canvas::CanvasSize() const {
+    Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    return screen * (1.0f / ScaleFactor());
+}
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+    std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+    for (const Ref<Canvas>& ref : registry()) {
+        Canvas* canvas = ref.get();
+        if (canvas && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) {
+            keyed.emplace_back(hierarchyKey(canvas->Owner()), canvas);
+        }
+    }
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Canvas*> out;
+    out.reserve(keyed.size());
+    for (auto& [key, canvas] : keyed) {
+        out.push_back(canvas);
+    }
+    return out;
+}
+
+void Canvas::ResetRegistry() {
+    registry().clear();
+}
+
+void Canvas::Enabled() {
+    registry().push_back(this);
+}
+
+void Canvas::Disabled() {
+    std::erase_if(registry(), [this](const Ref<Canvas>& r) { return r.get() == this || !r; });
+}
+
+}  // namespace engine

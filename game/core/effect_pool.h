@@ -1,0 +1,62 @@
+// Pools of hit and death effects: finished effect objects wait inactive in two first-in-first-out
+// queues and are handed out again. Each effect object carries an AutoHideEffect that gives it back
+// a fixed time (real time) after it was shown. Made on first use, kept for the run; the queues
+// never destroy their objects.
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+#include "engine/scene/fields.h"
+
+namespace inkhold {
+
+enum class EffectType { Hit = 0, Die = 1 };
+
+class EffectPool {
+public:
+    static EffectPool& Instance();
+    static void ResetInstance();
+
+    // An active effect object's placement, from the queue's front or newly made.
+    engine::Transform* GetHitEffect();
+    void ReturnHitEffect(engine::Transform* hit);
+    engine::Transform* GetDieEffect();
+    void ReturnDieEffect(engine::Transform* die);
+    // Empties both queues (their objects stay where they are).
+    void RecreateEffectPool();
+
+    size_t HitQueueSize() const { return mHitEffectPool.size(); }
+    size_t DieQueueSize() const { return mDieEffectPool.size(); }
+
+private:
+    EffectPool() = default;
+    static engine::Transform* take(std::deque<engine::Ref<engine::Object>>& queue,
+                                   engine::Ref<const engine::Object>& temp, const char* path);
+    static void giveBack(std::deque<engine::Ref<engine::Object>>& queue, engine::Transform* t);
+
+    static std::unique_ptr<EffectPool> mInstance;
+    engine::Ref<const engine::Object> mHitTemp;
+    std::deque<engine::Ref<engine::Object>> mHitEffectPool;
+    engine::Ref<const engine::Object> mDieTemp;
+    std::deque<engine::Ref<engine::Object>> mDieEffectPool;
+};
+
+class AutoHideEffect : public engine::Behaviour {
+    ENGINE_COMPONENT(AutoHideEffect)
+    float HideTime = 2;
+    EffectType Type = EffectType::Hit;
+
+    void Enabled() override;
+    void FrameTick() override;
+
+private:
+    double mStartTime = 0;
+};
+
+}  // namespace inkhold
+
+ENGINE_ENUM_NAMES(inkhold::EffectType, "Hit", "Die")

@@ -1,0 +1,91 @@
+#include "game/game_install.h"
+
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/validate.h"
+#include "engine/scene/component_registry.h"
+#include "game/battle/base_unit.h"
+#include "game/battle/castal.h"
+#include "game/battle/unit_manager.h"
+#include "game/core/ads_manager.h"
+#include "game/core/app_event_logger_init.h"
+#include "game/core/config.h"
+#include "game/core/coroutine_tool.h"
+#include "game/core/dont_destroy.h"
+#include "game/core/effect_pool.h"
+#include "game/core/game_controller.h"
+#include "game/core/game_entry.h"
+#include "game/core/game_manager.h"
+#include "game/core/log_event.h"
+#include "game/core/player_data.h"
+#include "game/core/table_check.h"
+#include "game/ui/ui_base.h"
+#include "game/ui/ui_manager.h"
+
+namespace inkhold {
+namespace {
+
+void registerCoreComponents(engine::ComponentRegistry& registry) {
+    registry.Register<GameEntry>();
+    registry.Register<DontDestroy>();
+    registry.Register<SchedulerHost>();
+    registry.Register<AdsManager>()
+        .Field("LevelNumPerInterstitial", &AdsManager::LevelNumPerInterstitial)
+        .Field("InterstitialProtectNum", &AdsManager::InterstitialProtectNum);
+    registry.Register<AppEventLoggerInit>();
+    registry.Register<AutoHideEffect>()
+        .Field("HideTime", &AutoHideEffect::HideTime)
+        .Field("Type", &AutoHideEffect::Type);
+}
+
+void registerBattleComponents(engine::ComponentRegistry& registry) {
+    registry.Register<BaseUnit>()
+        .Field("ID", &BaseUnit::ID)
+        .Field("IsEnemy", &BaseUnit::IsEnemy)
+        .Field("UType", &BaseUnit::UType)
+        .Field("Speed", &BaseUnit::Speed)
+        .Field("Attack", &BaseUnit::Attack)
+        .Field("HP", &BaseUnit::HP)
+        .Field("AttackSpeed", &BaseUnit::AttackSpeed)
+        .Field("AttackDistance", &BaseUnit::AttackDistance)
+        .Field("UnitRadius", &BaseUnit::UnitRadius)
+        .Field("CurState", &BaseUnit::CurState)
+        .Field("SpeedFactor", &BaseUnit::SpeedFactor)
+        .Field("AttackSpeedFactor", &BaseUnit::AttackSpeedFactor)
+        .Field("AttackFactor", &BaseUnit::AttackFactor)
+        .Field("HPFactor", &BaseUnit::HPFactor);
+    registry.Register<Castal>()
+        .Inherit<BaseUnit>()
+        .Field("HudInitPoint", &Castal::HudInitPoint)
+        .Field("Hud", &Castal::Hud);
+}
+
+void registerScreenComponents(engine::ComponentRegistry& registry) {
+    registry.Register<UIBase>().Field("Layer", &UIBase::Layer);
+}
+
+void resetSingletons() {
+    GameManager::ResetInstance();
+    GameController::ResetInstance();
+    Config::ResetInstance();
+    PlayerData::ResetInstance();
+    CoroutineTool::ResetInstance();
+    EffectPool::ResetInstance();
+    LogEvent::ResetInstance();
+    UnitManager::ResetInstance();
+    UIManager::ResetInstance();
+    AdsManager::Instance = nullptr;
+    Castal::Instance = nullptr;
+}
+
+}  // namespace
+
+void InstallGame() {
+    auto& registry = engine::ComponentRegistry::Get();
+    registerCoreComponents(registry);
+    registerBattleComponents(registry);
+    registerScreenComponents(registry);
+    engine::Runtime::OnReset("game", resetSingletons);
+    engine::Runtime::AddContentCheck("tables", CheckTables);
+}
+
+}  // namespace inkhold
