@@ -4,6 +4,7 @@
 #include "engine/runtime/validate.h"
 #include "engine/scene/component_registry.h"
 #include "game/battle/base_unit.h"
+#include "game/battle/battle_install.h"
 #include "game/battle/castal.h"
 #include "game/battle/unit_manager.h"
 #include "game/core/ads_manager.h"
@@ -18,6 +19,7 @@
 #include "game/core/log_event.h"
 #include "game/core/player_data.h"
 #include "game/core/table_check.h"
+#include "game/draw/draw_install.h"
 #include "game/ui/ui_base.h"
 #include "game/ui/ui_manager.h"
 
@@ -75,6 +77,8 @@ void resetSingletons() {
     UIManager::ResetInstance();
     AdsManager::Instance = nullptr;
     Castal::Instance = nullptr;
+    ResetUnitStatics();
+    ResetDrawStatics();
 }
 
 }  // namespace
@@ -83,6 +87,8 @@ void InstallGame() {
     auto& registry = engine::ComponentRegistry::Get();
     registerCoreComponents(registry);
     registerBattleComponents(registry);
+    RegisterUnitComponents(registry);
+    RegisterDrawComponents(registry);
     registerScreenComponents(registry);
     engine::Runtime::OnReset("game", resetSingletons);
     engine::Runtime::AddContentCheck("tables", CheckTables);

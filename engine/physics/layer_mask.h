@@ -15,9 +15,6 @@ struct LayerMask {
     uint32_t bits = kEverything;
 
     constexpr operator uint32_t() const { return bits; }  // NOLINT: a mask is its bits
-    constexpr bool Contains(int layer) const {
-        return layer >= 0 && layer < 32 && ((bits >> layer) & 1u) != 0;
-    }
 };
 
 template <>

@@ -17,7 +17,7 @@ namespace engine {
 
 class PhysicsWorld {
 public:
-    // Two bodies closer than this count as touching; overlaps are pushed out down to zero, so a
+    // Two colliders closer than this count as touching; overlaps are pushed out down to zero, so a
     // body resting on the ground keeps touching it.
     static constexpr float kContactSkin = 1e-3f;
     static constexpr size_t kNotListed = static_cast<size_t>(-1);
@@ -81,7 +81,8 @@ private:
 };
 
 namespace Physics {
+// Standard gravity, every layer colliding with every layer (physics_settings.cpp).
 void ResetSettings();
-}
+}  // namespace Physics
 
 }  // namespace engine

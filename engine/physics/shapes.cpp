@@ -162,15 +162,6 @@ void WorldShape::Translate(Vec3 offset) {
     box.center += offset;
 }
 
-bool WorldShape::Contains(Vec3 point) const {
-    if (kind == Kind::Capsule) {
-        return Distance(closestOnSegment(capsule.a, capsule.b, point), point) <= capsule.radius;
-    }
-    Vec3 local = toBoxSpace(box, point - box.center);
-    return std::fabs(local.x) <= box.halfSize.x && std::fabs(local.y) <= box.halfSize.y &&
-           std::fabs(local.z) <= box.halfSize.z;
-}
-
 std::optional<ShapeHit> CastRay(const WorldShape& shape, const Ray& ray, float maxDistance) {
     if (shape.kind == WorldShape::Kind::Box) {
         return rayBox(shape.box, ray, maxDistance);

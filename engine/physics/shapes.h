@@ -46,8 +46,6 @@ struct WorldShape {
 
     Aabb Bounds() const;
     void Translate(Vec3 offset);
-    // Inside or on the surface.
-    bool Contains(Vec3 point) const;
 };
 
 struct ShapeHit {

@@ -201,10 +201,10 @@ TEST_F(PhysicsTest, RaycastHitsOnlyTheMaskedLayersWithinItsLength) {
         expectNear(hit->point, c.origin + engine::Normalize(c.direction) * c.distance);
     }
 
-    auto all_hits = engine::Physics::RaycastAll(Ray{{2, 10, 0}, down}, 100, all);
-    ASSERT_EQ(all_hits.size(), 2u);
-    EXPECT_EQ(all_hits[0].object->Name(), "Knight");
-    EXPECT_EQ(all_hits[1].object->Name(), "Ground");
+    auto allHits = engine::Physics::RaycastAll(Ray{{2, 10, 0}, down}, 100, all);
+    ASSERT_EQ(allHits.size(), 2u);
+    EXPECT_EQ(allHits[0].object->Name(), "Knight");
+    EXPECT_EQ(allHits[1].object->Name(), "Ground");
 }
 
 TEST_F(PhysicsTest, DisabledCollidersAndInactiveObjectsTakePartInNothing) {

@@ -1,0 +1,160 @@
+#include "game/draw/draw.h"
+
+#include "engine/core/layers.h"
+#include "engine/input/pointer.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/scene/instantiate.h"
+#include "game/battle/unit_manager.h"
+#include "game/core/config.h"
+#include "game/core/game_controller.h"
+#include "game/core/player_data.h"
+#include "game/ui/ink_display.h"
+#include "game/ui/ui_manager.h"
+
+namespace inkhold {
+namespace {
+constexpr float kRayLength = 100;
+constexpr float kMinPieceLength = 0.5f;
+}  // namespace
+
+void Draw::FrameTick() {
+    LevelState state = GameController::Instance().CurLevelState();
+    if (state != LevelState::CountingDown && state != LevelState::Running) {
+        return;
+    }
+    const engine::PointerState& pointer = engine::Pointer::Current();
+    if (pointer.wentDown) {
+        mDraging = true;
+        mLastMousePos = {pointer.position.x, pointer.position.y, 0};
+    }
+    if (pointer.wentUp) {
+        ItemSize = getItemSize() * 2;
+        mDraging = false;
+        setFormation();
+        releaseLines();
+    }
+    if (!mDraging) {
+        return;
+    }
+    engine::Vec3 last;
+    bool hasLast = groundPoint({mLastMousePos.x, mLastMousePos.y}, last);
+    engine::Vec3 current;
+    if (!groundPoint(pointer.position, current)) {
+        return;
+    }
+    float distance = engine::Distance(last, current);
+    if (hasLast && distance > kMinPieceLength) {
+        mLastMousePos = {pointer.position.x, pointer.position.y, 0};
+        engine::Object* line = getLine();
+        engine::Transform& t = line->GetTransform();
+        t.SetPosition(last);
+        engine::Vec3 scale = t.LocalScale();
+        t.SetLocalScale({scale.x, scale.y, distance});
+        t.SetForward(engine::Normalize(current - last));
+        line->SetParent(LineRoot.get(), true);
+        mLinePoints.push_back(last);
+        mLines.emplace_back(line);
+    }
+}
+
+bool Draw::groundPoint(engine::Vec2 screen, engine::Vec3& point) const {
+    engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr) {
+        return false;
+    }
+    std::optional<engine::RaycastHit> hit = engine::Physics::Raycast(
+        camera->ScreenPointToRay(screen), kRayLength, engine::Layers::Mask({"Ground"}));
+    if (!hit || hit->object != Ground.get()) {
+        return false;
+    }
+    point = hit->point;
+    return true;
+}
+
+float Draw::getItemSize() const {
+    switch (UnitManager::Instance().SelectedUnitType) {
+        case UnitType::Knight:
+            return 1.5f;
+        case UnitType::Archer:
+        case UnitType::HopLite:
+            return 1.0f;
+        case UnitType::Dragon:
+        case UnitType::Giant:
+            return 2.0f;
+        default:
+            return 0;
+    }
+}
+
+engine::Object* Draw::getLine() {
+    engine::Object* line = nullptr;
+    while (line == nullptr && !mLinePool.empty()) {
+        line = mLinePool.front().get();
+        mLinePool.pop_front();
+    }
+    if (line == nullptr) {
+        line = &engine::Instantiate(*LineItem);
+    }
+    line->SetActive(true);
+    return line;
+}
+
+void Draw::returnLine(engine::Object* line) {
+    line->SetActive(false);
+    mLinePool.emplace_back(line);
+}
+
+void Draw::releaseLines() {
+    for (const engine::Ref<engine::Object>& line : mLines) {
+        if (line) {
+            returnLine(line.get());
+        }
+    }
+    mLines.clear();
+}
+
+void Draw::setFormation() {
+    // A type without a spacing (anything but the five fighters) places nobody.
+    if (ItemSize <= 0) {
+        mLinePoints.clear();
+        return;
+    }
+    GameController& game = GameController::Instance();
+    int cost =
+        Config::Instance().GetInkCost(UnitTypeName(UnitManager::Instance().SelectedUnitType));
+    float carry = 0;
+    for (size_t k = 0; k + 1 < mLinePoints.size(); ++k) {
+        engine::Vec3 dir = engine::Normalize(mLinePoints[k + 1] - mLinePoints[k]);
+        float length = engine::Distance(mLinePoints[k], mLinePoints[k + 1]) + carry;
+        int n = static_cast<int>(length / ItemSize);
+        if (ItemSize <= length && n > 0) {
+            for (int i = 0; i < n; ++i) {
+                engine::Vec3 point = mLinePoints[k] + dir * (ItemSize - carry + ItemSize * i);
+                if (game.InkRest >= cost) {
+                    setSoldierPos(point);
+                    game.InkRest -= cost;
+                    // The battle screen redraws its ink bars when it is open; without it the
+                    // formation still pays and places its soldiers.
+                    if (UIManager::Exists()) {
+                        if (auto* screen =
+                                dynamic_cast<InkDisplay*>(UIManager::Instance().GetUI("GameUI"))) {
+                            screen->SetInk();
+                        }
+                    }
+                }
+            }
+        }
+        carry = length - ItemSize * n;
+    }
+    mLinePoints.clear();
+}
+
+void Draw::setSoldierPos(engine::Vec3 pos) {
+    int level = GameController::Instance().IsTestMaxLevel ? Config::Instance().GetUnitMaxLevel()
+                                                          : PlayerData::Instance().UnitLevel();
+    UnitManager::Instance().CreateUnit(false, UnitManager::Instance().SelectedUnitType, pos,
+                                       {0, 0, 1}, level);
+}
+
+}  // namespace inkhold
