@@ -20,6 +20,7 @@
 #include "game/core/player_data.h"
 #include "game/core/table_check.h"
 #include "game/draw/draw_install.h"
+#include "game/ui/game_ui.h"
 #include "game/ui/ui_base.h"
 #include "game/ui/ui_manager.h"
 
@@ -63,6 +64,20 @@ void registerBattleComponents(engine::ComponentRegistry& registry) {
 
 void registerScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIBase>().Field("Layer", &UIBase::Layer);
+    registry.Register<GameUI>()
+        .Inherit<UIBase>()
+        .Field("UnitCut", &GameUI::UnitCut)
+        .Field("LevelTxt", &GameUI::LevelTxt)
+        .Field("MonneyTxt", &GameUI::MonneyTxt)
+        .Field("CountDownTxt", &GameUI::CountDownTxt)
+        .Field("StartTxt", &GameUI::StartTxt)
+        .Field("InkProgress1", &GameUI::InkProgress1)
+        .Field("InkProgress2", &GameUI::InkProgress2)
+        .Field("InkProgressTxt", &GameUI::InkProgressTxt)
+        .Field("Reward", &GameUI::Reward)
+        .Field("SelectionRoot1", &GameUI::SelectionRoot1)
+        .Field("SelectionRoot2", &GameUI::SelectionRoot2)
+        .Field("SelectionItem", &GameUI::SelectionItem);
 }
 
 void resetSingletons() {

@@ -1,9 +1,50 @@
 #include "game/battle/battle_install.h"
 
+#include "game/battle/archer.h"
+#include "game/battle/arrow.h"
+#include "game/battle/base_unit.h"
+#include "game/battle/coin_box.h"
+#include "game/battle/coin_box_hud.h"
+#include "game/battle/deactivate_after.h"
+#include "game/battle/dragon.h"
+#include "game/battle/giant.h"
+#include "game/battle/hop_lite.h"
+#include "game/battle/hud_manager.h"
+#include "game/battle/knight.h"
+
 namespace inkhold {
 
-void RegisterUnitComponents(engine::ComponentRegistry&) {}
+void RegisterUnitComponents(engine::ComponentRegistry& registry) {
+    // CurTarget and the m-fields are runtime state, not template fields.
+    registry.Register<Knight>().Inherit<BaseUnit>().Field("HitPoint", &Knight::HitPoint);
+    registry.Register<HopLite>().Inherit<BaseUnit>().Field("HitPoint", &HopLite::HitPoint);
+    registry.Register<Archer>().Inherit<BaseUnit>().Field("HitPoint", &Archer::HitPoint);
+    registry.Register<Giant>()
+        .Inherit<BaseUnit>()
+        .Field("AttackArea", &Giant::AttackArea)
+        .Field("HitPoint", &Giant::HitPoint);
+    registry.Register<Dragon>()
+        .Inherit<BaseUnit>()
+        .Field("CosLowLimit", &Dragon::CosLowLimit)
+        .Field("CosHighLimit", &Dragon::CosHighLimit)
+        .Field("HitPoint", &Dragon::HitPoint);
+    registry.Register<CoinBox>()
+        .Inherit<BaseUnit>()
+        .Field("HitEffect", &CoinBox::HitEffect)
+        .Field("HitPoint", &CoinBox::HitPoint);
+    registry.Register<Arrow>()
+        .Field("Speed", &Arrow::Speed)
+        .Field("UpSpeed", &Arrow::UpSpeed)
+        .Field("Damage", &Arrow::Damage);
+    registry.Register<CoinBoxHud>().Field("Temp", &CoinBoxHud::Temp);
+    registry.Register<HudManager>();
+    registry.Register<DeactivateAfter>().Field("Delay", &DeactivateAfter::Delay);
+}
 
-void ResetUnitStatics() {}
+void ResetUnitStatics() {
+    Arrow::ClearArrowPool();
+    Arrow::ArrowTemp = nullptr;
+    CoinBoxHud::Instance = nullptr;
+}
 
 }  // namespace inkhold

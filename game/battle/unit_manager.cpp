@@ -10,6 +10,7 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/resources.h"
 #include "game/battle/castal.h"
+#include "game/battle/coin_box_hud.h"
 #include "game/core/config.h"
 #include "game/core/coroutine_tool.h"
 #include "game/core/game_controller.h"
@@ -120,6 +121,9 @@ void UnitManager::ClearUnits() {
     }
     EnemyUnits.clear();
     PlayerUnits.clear();
+    if (CoinBoxHud* hud = CoinBoxHud::Instance.get()) {
+        hud->ClearCoinBoxHuds();
+    }
 }
 
 void UnitManager::setLayer(engine::Object& trans, int layer) {

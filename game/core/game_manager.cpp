@@ -8,6 +8,7 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scenes.h"
+#include "game/battle/arrow.h"
 #include "game/battle/unit_manager.h"
 #include "game/core/config.h"
 #include "game/core/coroutine_tool.h"
@@ -73,6 +74,7 @@ void GameManager::placeLevel(const std::string& levelName) {
     loadLevel(levelName);
     GameController::Instance().SetCurLevelState(LevelState::CountingDown);
     EffectPool::Instance().RecreateEffectPool();
+    Arrow::ClearArrowPool();
 }
 
 void GameManager::loadLevel(const std::string& levelName) {

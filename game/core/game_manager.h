@@ -22,6 +22,12 @@ public:
     void Restart();
     void LoadTestMaxLevel();
 
+    // The four upgrades between levels (game_manager_upgrades.cpp).
+    void UpgradeUnit();
+    void UpgradeUnitFree();
+    void UpgradeInk();
+    void UpgradeInkFree();
+
 private:
     GameManager() = default;
     engine::Routine loadingScene(std::string sceneName, std::string levelName);

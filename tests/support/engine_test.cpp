@@ -51,6 +51,15 @@ std::filesystem::path EngineTest::UseScratchAssets() {
     return scratch_;
 }
 
+std::filesystem::path EngineTest::UseScratchCopyOfAssets() {
+    std::filesystem::path root = UseScratchAssets();
+    std::filesystem::copy(INKHOLD_ASSETS_DIR, root,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    engine::Resources::ClearCache();
+    return root;
+}
+
 void EngineTest::WriteAsset(const std::string& relative, const std::string& text) {
     std::filesystem::path file = UseScratchAssets() / relative;
     std::filesystem::create_directories(file.parent_path());

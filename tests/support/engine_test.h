@@ -27,6 +27,9 @@ protected:
     // A private content folder for this test (a copy of nothing: write what the test needs),
     // made the current assets root. Holds ProjectSettings.json with the real layer names.
     std::filesystem::path UseScratchAssets();
+    // A private copy of the real content, made the current assets root; tests then overwrite the
+    // files they change.
+    std::filesystem::path UseScratchCopyOfAssets();
     // Writes `text` to `relative` under the current scratch assets folder.
     void WriteAsset(const std::string& relative, const std::string& text);
 

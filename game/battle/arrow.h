@@ -1,0 +1,75 @@
+// Arrow: one shot of an archer, and the pool all archers of both sides share. A launched arrow
+// keeps the straight line chosen at launch; its height follows a profile that rises and falls
+// between the archer and the target's distance. It strikes the first opposing unit it touches
+// and goes back to the pool then, 5 s of real time after launch, when its archer is gone or dead,
+// or once it has passed a dead target. The pool owns idle arrows (inactive, first in first out)
+// and never destroys them; they go with their scene. Frame clock for flight, real time for the
+// lifetime.
+#pragma once
+
+#include <deque>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/render/trail_effect.h"
+
+namespace inkhold {
+
+class Archer;
+class BaseUnit;
+
+class Arrow : public engine::Behaviour {
+    ENGINE_COMPONENT(Arrow)
+
+    static constexpr double kLifetime = 5;  // seconds of real time after launch
+    // The flight shape is updated only once the arrow has moved this far since the last update.
+    static constexpr float kShapeUpdateStep = 0.05f;
+    static constexpr float kArcGain = 2;  // height added half way: kArcGain * 0.5
+    // An arrow whose target died returns at once if its archer stood closer than this
+    // (horizontally) to the target's last position...
+    static constexpr float kShortShotLimit = 1;
+    // ...or once, seen from the arrow, that position lies this far off the archer's line to it
+    // (a dot product below it: more than 60 degrees).
+    static constexpr float kPassedTargetLimit = 0.5f;
+
+    static std::deque<engine::Ref<Arrow>> ArrowPool;
+    static engine::Ref<const engine::Object> ArrowTemp;  // "Unit/Arrow/Arrow", loaded on first need
+
+    float Speed = 2;    // world units per second along the line
+    float UpSpeed = 2;  // sets the base height: UpSpeed^2 / (2 |gravity y|)
+    float Damage = 0;   // set by the archer at each shot
+    engine::Ref<Archer> From;
+
+    // An active arrow: the pool's front, or a new copy of the template at the top level.
+    static Arrow* GetArrow();
+    // Inactive, at the back of the pool. An arrow already idle is left alone (at most once in).
+    static void ReturnArrow(Arrow& arrow);
+    // Forgets the idle arrows without destroying them (they stay with their scene).
+    static void ClearArrowPool();
+
+    // Launches at `target` from the archer's "ArrowStart"; Damage and From are set before. A gone
+    // target (null) leaves the arrow as it is.
+    void Fly(BaseUnit* target);
+    // The trail among the arrow's children; the template must have one.
+    engine::TrailEffect& Trail() const;
+
+    void FrameTick() override;
+    void CollisionBegan(const engine::Contact& contact) override;
+
+private:
+    bool isSelf(const engine::Object& trans) const;
+    void destroyArrow();
+
+    engine::Vec3 mLastPos;
+    double mTimeCount = 0;  // launch time on the real-time clock
+    engine::Ref<BaseUnit> mTarget;
+    float mMaxHeight = 0;
+    engine::Vec3 mTargetPos;  // refreshed in flight while the target lives; not set at launch
+    engine::Vec3 mDir;
+    // The archer's side, kept for when the archer itself is gone before the arrow lands.
+    bool mFromIsEnemy = false;
+};
+
+}  // namespace inkhold

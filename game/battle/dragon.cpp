@@ -1,0 +1,58 @@
+#include "game/battle/dragon.h"
+
+#include "engine/core/error.h"
+#include "game/battle/unit_animation.h"
+#include "game/battle/unit_effects.h"
+
+namespace inkhold {
+
+void Dragon::OnAnimAttack() {
+    if (CurTarget) {
+        attackTargets();
+    }
+    showBreath();
+    SetUnitAnimation(Owner(), UnitAnimation::Idle);
+}
+
+void Dragon::attackTargets() {
+    mAttackTargets.clear();
+    BaseUnit* target = CurTarget.get();
+    if (target == nullptr || target->CurState == UnitState::Dead) {
+        return;
+    }
+    const engine::Transform& own = GetTransform();
+    const engine::Vec3 position = own.Position();
+    const engine::Vec3 forward = own.Forward();
+    // The current target's radius (times the dragon's own scale) serves for every candidate.
+    const float allowance = target->UnitRadius * own.LocalScale().z + UnitRadius;
+    for (const auto& [id, candidate] : opposingUnits()) {
+        BaseUnit* unit = candidate.get();
+        if (unit == nullptr) {
+            continue;
+        }
+        engine::Vec3 toUnit = unit->GetTransform().Position() - position;
+        if (engine::Length(toUnit) - allowance > AttackDistance) {
+            continue;
+        }
+        float cosine = engine::Dot(engine::Normalize({toUnit.x, 0, toUnit.z}), forward);
+        if (CosLowLimit <= cosine && cosine <= CosHighLimit) {
+            mAttackTargets.push_back(unit);
+        }
+    }
+    for (const engine::Ref<BaseUnit>& victim : mAttackTargets) {
+        if (BaseUnit* unit = victim.get()) {
+            unit->OnDamage(Attack);
+        }
+    }
+}
+
+void Dragon::showBreath() {
+    engine::Object* effect = GetTransform().Find("Effect");
+    if (effect == nullptr) {
+        throw engine::EngineError("dragon \"" + Owner().Name() + "\" has no child \"Effect\"");
+    }
+    effect->SetActive(true);
+    PlayParticles(*effect);
+}
+
+}  // namespace inkhold

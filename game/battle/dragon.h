@@ -1,0 +1,34 @@
+// Dragon: the breathing area fighter. Chases like the knight; its blow hits every opposing unit
+// within reach (an allowance of the current target's radius, not the plain reach test) and inside
+// the cone CosLowLimit <= cos <= CosHighLimit of the horizontal angle off its facing, each taking
+// the full Attack, and then its child "Effect" is shown and its particles played. Stats from
+// "DragonAttack" and "DragonHP". Frame clock.
+#pragma once
+
+#include <vector>
+
+#include "game/battle/fighting_unit.h"
+
+namespace inkhold {
+
+class Dragon : public FightingUnit {
+    ENGINE_COMPONENT(Dragon)
+
+    float CosLowLimit = 0;
+    float CosHighLimit = 1;
+
+    // The breath: victims first, then the effect, whether or not there was a target.
+    void OnAnimAttack() override;
+
+protected:
+    std::string_view statName() const override { return "Dragon"; }
+
+private:
+    void attackTargets();
+    void showBreath();
+
+    // Reused for every blow: it stops reallocating once it has grown.
+    std::vector<engine::Ref<BaseUnit>> mAttackTargets;
+};
+
+}  // namespace inkhold

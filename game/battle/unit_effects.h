@@ -1,0 +1,22 @@
+// What a unit shows and sends when it is struck or falls: a pooled hit or death effect placed at a
+// point and played, and the haptic pulse of a death. The effect pool owns the effect objects;
+// they go back to it on their own (AutoHideEffect, real time). Main thread.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace inkhold {
+
+// Takes an effect from the pool, places it at `position` and plays it.
+void ShowHitEffect(engine::Vec3 position);
+void ShowDieEffect(engine::Vec3 position);
+
+// Plays the ParticleEffect on `effect` or among its children (with their own effects); an object
+// without one is an authoring error and throws engine::EngineError naming it.
+void PlayParticles(engine::Object& effect);
+
+// The medium-impact pulse sent once for every unit or coin box that dies.
+void PulseDeath();
+
+}  // namespace inkhold

@@ -1,0 +1,39 @@
+#include "game/effects/color_anim.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/time/clock.h"
+#include "engine/ui/graphic.h"
+
+namespace inkhold {
+
+void ColorAnim::Play() {
+    BaseAnim::Play();
+    mStartTime = engine::Time::PhysicsTime();
+}
+
+void ColorAnim::Enabled() {
+    if (Owner().GetComponent<engine::Graphic>() == nullptr) {
+        engine::Log::Error(
+            engine::Str("ColorAnim on \"", Owner().Name(), "\": no UI graphic to colour"));
+    }
+    if (PlayOnAwake) {
+        mStartTime = engine::Time::PhysicsTime();
+    }
+}
+
+void ColorAnim::FrameTick() {
+    std::optional<float> v = animatedValue(mStartTime, DelayTime);
+    engine::Graphic* graphic = Owner().GetComponent<engine::Graphic>();
+    if (!v || graphic == nullptr) {
+        return;
+    }
+    engine::Color color = graphic->color;
+    color.r = DoR ? *v : color.r;
+    color.g = DoG ? *v : color.g;
+    color.b = DoB ? *v : color.b;
+    color.a = DoA ? *v : color.a;
+    graphic->color = color;
+}
+
+}  // namespace inkhold

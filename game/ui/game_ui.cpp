@@ -1,0 +1,186 @@
+#include "game/ui/game_ui.h"
+
+#include <sstream>
+
+#include "engine/core/error.h"
+#include "engine/json/json.h"
+#include "engine/time/clock.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/toggle.h"
+#include "engine/scene/instantiate.h"
+#include "game/battle/unit_manager.h"
+#include "game/core/config.h"
+#include "game/core/coroutine_tool.h"
+#include "game/core/game_controller.h"
+#include "game/core/player_data.h"
+#include "game/effects/base_anim.h"
+#include "game/effects/scale_anim0.h"
+#include "game/ui/selection_entries.h"
+#include "game/widgets/toggle_listener.h"
+
+namespace inkhold {
+namespace {
+constexpr int kTogglesPerRow = 5;
+
+const JsonRecord& inkRecord() {
+    int level = PlayerData::Instance().InkLevel();
+    const JsonRecord* ink = Config::Instance().GetInkConfig(std::to_string(level));
+    if (ink == nullptr) {
+        throw engine::ContentError("Configs/Ink", "record " + std::to_string(level), "missing");
+    }
+    return *ink;
+}
+
+int parseEntry(const std::string& entry) {
+    std::optional<int32_t> value = engine::json::ParseInt(entry);
+    if (!value) {
+        throw engine::EngineError("unit type selection entry \"" + entry + "\" is not an integer");
+    }
+    return *value;
+}
+}  // namespace
+
+void GameUI::OnOpen(const std::vector<std::any>& param) {
+    UIBase::OnOpen(param);
+    PlayerData& player = PlayerData::Instance();
+    LevelTxt->text = "Level " + std::to_string(player.CurLevel());
+    MonneyTxt->text = "$" + std::to_string(player.Diamond());
+    SetInk();
+    showDountDown(3);
+    const JsonRecord& level = Config::Instance().RequirePlayableLevelData(player.CurLevel());
+    if (level.Text("Type") == "2") {
+        Reward->SetActive(true);
+        // The handler outlives the screen in the controller; it only reaches an open screen.
+        engine::Ref<GameUI> self = this;
+        GameController::Instance().OnAddReward = [self](float damage) {
+            if (self) {
+                self->onAddReward(damage);
+            }
+        };
+        GameController::Instance().RewardThisLevel = 0;
+    }
+    setSelection();
+    const JsonRecord& ink = inkRecord();
+    mInkPluPerSecond = ink.Int("ReverseNumPerSeconds");
+    mInkMax = ink.Int("Max");
+}
+
+void GameUI::SetInk() {
+    int max = inkRecord().Int("Max");
+    float x = static_cast<float>(GameController::Instance().InkRest) / static_cast<float>(max);
+    InkProgress1->fillAmount = x;
+    InkProgress2->fillAmount = x;
+    InkProgressTxt->text = std::to_string(static_cast<int>(x * 100)) + "%";
+}
+
+void GameUI::showDountDown(int n) {
+    engine::Ref<GameUI> self = this;
+    if (n <= 0) {
+        CountDownTxt->Owner().SetActive(false);
+        StartTxt->Owner().SetActive(true);
+        CoroutineTool::Instance().CallMethodAfterSeconds(
+            [self](std::any) {
+                if (self) {
+                    self->StartTxt->Owner().SetActive(false);
+                    GameController::Instance().SetCurLevelState(LevelState::Running);
+                }
+            },
+            {}, 1.0f);
+        return;
+    }
+    CountDownTxt->Owner().SetActive(true);
+    StartTxt->Owner().SetActive(false);
+    if (auto* anim = CountDownTxt->Owner().GetComponent<ScaleAnim0>()) {
+        anim->Play();
+    }
+    CountDownTxt->text = std::to_string(n);
+    CoroutineTool::Instance().CallMethodAfterSeconds(
+        [self](std::any param) {
+            if (self) {
+                self->showDountDown(std::any_cast<int>(param));
+            }
+        },
+        n - 1, 1.0f);
+}
+
+void GameUI::FrameTick() {
+    if (GameController::Instance().CurLevelState() == LevelState::Running) {
+        inkAutoPlus();
+    }
+}
+
+void GameUI::inkAutoPlus() {
+    GameController& game = GameController::Instance();
+    if (game.InkRest >= mInkMax) {
+        return;
+    }
+    mInkPlusCount += static_cast<double>(engine::Time::DeltaTime()) * mInkPluPerSecond;
+    int n = static_cast<int>(mInkPlusCount);
+    if (n > 0) {
+        game.InkRest += n;
+        mInkPlusCount -= n;
+        SetInk();
+    }
+}
+
+void GameUI::onAddReward(float) {
+    std::ostringstream text;
+    text << GameController::Instance().RewardThisLevel;
+    if (auto* label = Reward->GetComponentInChildren<engine::Text>(true)) {
+        label->text = text.str();
+    }
+    for (BaseAnim* anim : Reward->GetComponents<BaseAnim>()) {
+        anim->Play();
+    }
+}
+
+void GameUI::setSelection() {
+    const JsonRecord& level =
+        Config::Instance().RequirePlayableLevelData(PlayerData::Instance().CurLevel());
+    std::vector<std::string> entries = SelectionEntries(level);
+    SelectionItem->SetActive(true);
+    auto fillRow = [&](engine::Object& root, size_t from) {
+        for (size_t i = from; i < entries.size() && i < from + kTogglesPerRow; ++i) {
+            engine::Object& item = engine::Instantiate(*SelectionItem);
+            item.GetOrAddComponent<engine::RectTransform>()->SetParent(&root, false);
+            int type = parseEntry(entries[i]);
+            engine::Object* picture = item.GetTransform().Find("Image");
+            if (picture == nullptr || picture->GetComponent<engine::Image>() == nullptr) {
+                throw engine::EngineError("the unit toggle model has no child image \"Image\"");
+            }
+            if (type >= 0 && static_cast<size_t>(type) < UnitCut.size()) {
+                picture->GetComponent<engine::Image>()->sprite = UnitCut[type];
+            }
+            engine::Ref<GameUI> self = this;
+            ToggleListener::SetToggleCallBack(
+                item,
+                [self](engine::Object& trans, const std::any& param, bool v) {
+                    if (self) {
+                        self->onSelectionValueChanged(trans, param, v);
+                    }
+                },
+                entries[i]);
+        }
+    };
+    fillRow(*SelectionRoot1, 0);
+    if (entries.size() >= kTogglesPerRow + 1) {
+        fillRow(*SelectionRoot2, kTogglesPerRow);
+    }
+    SelectionItem->SetActive(false);
+    engine::Ref<engine::Object> firstRow = SelectionRoot1;
+    CoroutineTool::Instance().CallMethodAfterSeconds(
+        [firstRow](std::any) {
+            engine::Object* first = firstRow ? firstRow->GetTransform().Child(0) : nullptr;
+            if (auto* toggle = first ? first->GetComponent<engine::Toggle>() : nullptr) {
+                toggle->SetIsOn(true);
+            }
+        },
+        {}, 0.1f);
+}
+
+void GameUI::onSelectionValueChanged(engine::Object&, const std::any& param, bool) {
+    UnitManager::Instance().SelectedUnitType =
+        static_cast<UnitType>(parseEntry(std::any_cast<std::string>(param)));
+}
+
+}  // namespace inkhold

@@ -1,0 +1,317 @@
+// Archers and their arrows: the launch, the pool, the fixed line with its height profile, the
+// five ways back to the pool and what an arrow strikes on its way.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "battle_fixture.h"
+#include "engine/core/layers.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/trail_effect.h"
+#include "engine/time/clock.h"
+#include "game/battle/archer.h"
+#include "game/battle/arrow.h"
+#include "game/battle/knight.h"
+#include "game/battle/unit_manager.h"
+#include "game/core/effect_pool.h"
+
+namespace {
+
+using engine::Vec3;
+using inkhold::Archer;
+using inkhold::Arrow;
+using inkhold::Knight;
+using inkhold::UnitState;
+using inkhold::UnitType;
+
+class ArcherArrowTest : public testing_support::BattleTest {
+protected:
+    static constexpr double kFrame = 0.05;  // the scratch arrow flies 10/s: 0.5 a frame
+
+    // An archer at `at` facing +x whose arrows start at its own position, and a target of the
+    // other side 8 along x that arrows pass through (its collider off) unless told otherwise.
+    void SetUpShot(Vec3 at = {0, 1, 0}, bool archerIsEnemy = false) {
+        archer = &Make<Archer>(archerIsEnemy, UnitType::Archer, at);
+        archer->GetTransform().SetForward({1, 0, 0});
+        archer->GetTransform().Find("ArrowStart")->GetTransform().SetLocalPosition({});
+        target = &Make<Knight>(!archerIsEnemy, UnitType::Knight, at + Vec3(8, 0, 0));
+        target->Owner().GetComponent<engine::Collider>()->SetEnabled(false);
+    }
+    Arrow& Shoot() {
+        archer->CurTarget = target;
+        archer->OnAnimAttack();
+        EXPECT_EQ(Arrow::ArrowPool.size(), 0u);
+        Arrow* arrow = nullptr;
+        for (engine::Object* root : engine::World::Get().Roots()) {
+            if (auto* a = root->GetComponent<Arrow>(); a != nullptr && root->ActiveSelf()) {
+                arrow = a;  // the last active one: the newest
+            }
+        }
+        EXPECT_NE(arrow, nullptr);
+        return *arrow;
+    }
+    static bool InPool(const Arrow& arrow) {
+        for (const auto& pooled : Arrow::ArrowPool) {
+            if (pooled.get() == &arrow) {
+                return !arrow.Owner().ActiveSelf();
+            }
+        }
+        return false;
+    }
+    Knight& Bystander(bool enemy, Vec3 at) { return Make<Knight>(enemy, UnitType::Knight, at); }
+    static float MaxHeight(float upSpeed) {
+        return upSpeed * upSpeed / (2 * std::fabs(engine::Physics::Gravity().y));
+    }
+
+    Archer* archer = nullptr;
+    Knight* target = nullptr;
+};
+
+TEST_F(ArcherArrowTest, TheAnimationEventLaunchesAnArrowFromArrowStart) {
+    for (bool enemy : {false, true}) {
+        SetUpShot({0, 1, 10.0f * enemy}, enemy);
+        archer->GetTransform().Find("ArrowStart")->GetTransform().SetLocalPosition({0, 0.5f, 1});
+        Arrow& arrow = Shoot();
+        EXPECT_EQ(arrow.Damage, kAttack);
+        EXPECT_EQ(arrow.From.get(), archer);
+        EXPECT_EQ(arrow.Owner().Layer(),
+                  engine::Layers::NameToLayer(enemy ? "EnemyArrow" : "PlayerArrow"));
+        EXPECT_EQ(arrow.Trail().Owner().Layer(), 0);  // only the arrow's own object
+        Vec3 start = archer->GetTransform().Find("ArrowStart")->GetTransform().Position();
+        EXPECT_NEAR(engine::Distance(arrow.GetTransform().Position(), start), 0, 1e-5);
+        EXPECT_NEAR(engine::Distance(arrow.GetTransform().Forward(), {1, 0, 0}), 0, 1e-5);
+        EXPECT_EQ(arrow.Trail().material().color(),
+                  enemy ? Archer::kEnemyTrail : Archer::kPlayerTrail);
+        EXPECT_EQ(Animation(*archer), 0);
+    }
+}
+
+TEST_F(ArcherArrowTest, AGoneTargetAtTheEventShootsNothingButADeadOneIsShotAt) {
+    SetUpShot();
+    target->CurState = UnitState::Dead;
+    archer->CurTarget = target;
+    archer->OnAnimAttack();
+    EXPECT_EQ(engine::World::Get().Find("Arrow(Clone)")->ActiveSelf(), true);
+
+    Knight& other = Bystander(true, {0, 1, 5});
+    archer->CurTarget = &other;
+    other.Owner().Destroy();
+    Step();
+    archer->SetEnabled(false);  // keep its own ticks out of this
+    archer->OnAnimAttack();
+    EXPECT_EQ(Animation(*archer), 0);
+    int arrows = 0;
+    for (engine::Object* root : engine::World::Get().Roots()) {
+        arrows += root->GetComponent<Arrow>() != nullptr;
+    }
+    EXPECT_EQ(arrows, 1);
+}
+
+TEST_F(ArcherArrowTest, ThePoolHandsBackArrowsInTheOrderTheyCameBack) {
+    Arrow* a = Arrow::GetArrow();
+    Arrow* b = Arrow::GetArrow();
+    ASSERT_NE(a, b);
+    Arrow::ReturnArrow(*b);
+    Arrow::ReturnArrow(*a);
+    Arrow::ReturnArrow(*a);  // already idle: in the pool once
+    EXPECT_EQ(Arrow::ArrowPool.size(), 2u);
+    EXPECT_FALSE(a->Owner().ActiveSelf());
+    EXPECT_EQ(Arrow::GetArrow(), b);
+    EXPECT_TRUE(b->Owner().ActiveSelf());
+    EXPECT_EQ(Arrow::GetArrow(), a);
+    Arrow* c = Arrow::GetArrow();
+    EXPECT_NE(c, a);
+    EXPECT_NE(c, b);
+
+    Arrow::ReturnArrow(*c);
+    Arrow::ClearArrowPool();
+    EXPECT_TRUE(Arrow::ArrowPool.empty());
+    Arrow* d = Arrow::GetArrow();
+    EXPECT_NE(d, c);
+    Step();
+    EXPECT_NE(engine::World::Get().Roots().end(),
+              std::find(engine::World::Get().Roots().begin(), engine::World::Get().Roots().end(),
+                        &c->Owner()));  // not destroyed, only forgotten
+}
+
+struct HeightCase {
+    const char* name;
+    float archerHeight;
+};
+
+class ArrowHeightTest : public ArcherArrowTest, public testing::WithParamInterface<HeightCase> {};
+
+TEST_P(ArrowHeightTest, TheHeightRisesByOneHalfWayAndIsAbsolute) {
+    SetUpShot({0, GetParam().archerHeight, 0});
+    Arrow& arrow = Shoot();
+    const float base = MaxHeight(3);
+    // frame -> share of the target's distance: 1/16, 1/2, 1, 5/4
+    const std::pair<int, float> checks[] = {{1, 0.0625f}, {8, 0.5f}, {16, 1.0f}, {20, 1.25f}};
+    int frame = 0;
+    for (auto [at, share] : checks) {
+        Step(at - frame, kFrame);
+        frame = at;
+        Vec3 p = arrow.GetTransform().Position();
+        EXPECT_NEAR(p.x, 8 * share, 1e-4) << "frame " << at;
+        EXPECT_NEAR(p.z, 0, 1e-5);
+        EXPECT_NEAR(p.y, base + 2 * (0.5f - std::fabs(share - 0.5f)), 1e-4) << "frame " << at;
+    }
+    EXPECT_TRUE(arrow.Owner().ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Archers, ArrowHeightTest,
+                         testing::Values(HeightCase{"OnTheGround", 0},
+                                         HeightCase{"OnHigherGround", 3}),
+                         [](const testing::TestParamInfo<HeightCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(ArcherArrowTest, TheLineIsFixedAtLaunchAndOnlyTheHeightFollowsTheTarget) {
+    SetUpShot();
+    Arrow& arrow = Shoot();
+    Step(2, kFrame);
+    target->GetTransform().SetPosition({4, 1, 0});  // the target walks towards the archer
+    Step(1, kFrame);
+    Vec3 p = arrow.GetTransform().Position();
+    EXPECT_NEAR(p.z, 0, 1e-5);
+    EXPECT_NEAR(p.x, 1.5, 1e-4);
+    EXPECT_NEAR(p.y, MaxHeight(3) + 2 * (1.5f / 4), 1e-4);
+}
+
+TEST_F(ArcherArrowTest, AMissedArrowGoesBackFiveSecondsOfRealTimeAfterLaunch) {
+    SetUpShot();
+    Arrow& arrow = Shoot();
+    engine::Time::SetTimeScale(0);  // the game stands: the arrow does not move
+    Step(19, 0.25);
+    EXPECT_TRUE(arrow.Owner().ActiveSelf());
+    EXPECT_NEAR(arrow.GetTransform().Position().x, 0, 1e-6);
+    Step(1, 0.25);
+    EXPECT_TRUE(InPool(arrow));
+}
+
+TEST_F(ArcherArrowTest, AnArrowWhoseTargetDiedVanishesOncePastItsLastKnownPosition) {
+    SetUpShot();
+    Arrow& arrow = Shoot();
+    Step(4, kFrame);
+    target->CurState = UnitState::Dead;
+    target->GetTransform().SetPosition({20, 1, 0});  // no longer followed
+    Step(11, kFrame);                                // x = 7.5: still short of 8
+    EXPECT_TRUE(arrow.Owner().ActiveSelf());
+    Step(2, kFrame);  // x = 8.5: past it
+    EXPECT_TRUE(InPool(arrow));
+}
+
+TEST_F(ArcherArrowTest, AnArrowOffTheLineToADeadTargetsPlaceVanishes) {
+    SetUpShot();
+    Arrow& arrow = Shoot();
+    Step(2, kFrame);
+    target->CurState = UnitState::Dead;
+    arrow.GetTransform().SetPosition({6, 1, 5});  // more than 60 degrees off, seen from the arrow
+    Step(1, kFrame);
+    EXPECT_TRUE(InPool(arrow));
+}
+
+TEST_F(ArcherArrowTest, AShortShotAtADeadTargetVanishesAtTheNextUpdate) {
+    SetUpShot();
+    target->GetTransform().SetPosition({0.9f, 1, 0});
+    Arrow& arrow = Shoot();
+    arrow.Speed = 1;
+    Step(1, 0.0625);  // the last known position is taken
+    target->CurState = UnitState::Dead;
+    Step(1, 0.0625);  // still short of the target, but the archer stood within 1 of it
+    EXPECT_TRUE(InPool(arrow));
+}
+
+TEST_F(ArcherArrowTest, TheArrowsOfADeadOrGoneArcherVanish) {
+    SetUpShot();
+    Arrow& first = Shoot();
+    Arrow& second = Shoot();
+    Step(1, kFrame);
+    archer->OnDead();
+    Step(1, kFrame);
+    EXPECT_TRUE(InPool(first));
+    EXPECT_TRUE(InPool(second));
+
+    SetUpShot({0, 1, 10});
+    Arrow& third = Shoot();
+    inkhold::UnitManager::Instance().ClearUnits();
+    Step(2, kFrame);
+    EXPECT_TRUE(InPool(third));
+}
+
+TEST_F(ArcherArrowTest, AnArrowStrikesTheFirstOpposingUnitOnItsWay) {
+    SetUpShot();
+    Knight& bystander = Bystander(true, {4, 1, 0});
+    Arrow& arrow = Shoot();
+    StepSeconds(1.0, kFrame);
+    EXPECT_EQ(bystander.HP, kHP - kAttack);
+    EXPECT_EQ(target->HP, kHP);
+    EXPECT_TRUE(InPool(arrow));
+    // Its own hit effect where the arrow was, and the struck unit's at its HitPoint.
+    int hits = 0;
+    for (engine::Object* root : engine::World::Get().Roots()) {
+        if (root->Name() == "hit(Clone)") {
+            ++hits;
+            EXPECT_NEAR(root->GetTransform().Position().x, 4, 0.7);
+        }
+    }
+    EXPECT_EQ(hits, 2);
+}
+
+TEST_F(ArcherArrowTest, AnEnemyArrowStrikesThePlayersSide) {
+    SetUpShot({0, 1, 0}, true);
+    Knight& bystander = Bystander(false, {4, 1, 0});
+    Arrow& arrow = Shoot();
+    StepSeconds(1.0, kFrame);
+    EXPECT_EQ(bystander.HP, kHP - kAttack);
+    EXPECT_TRUE(InPool(arrow));
+}
+
+TEST_F(ArcherArrowTest, ItsOwnSideAndTheGroundDoNotStopIt) {
+    SetUpShot();
+    Knight& friendly = Bystander(false, {3, 1, 0});
+    engine::Object& ground = engine::World::Get().CreateObject("Ground");
+    ground.SetLayer(engine::Layers::NameToLayer("Ground"));
+    ground.AddComponent<engine::BoxCollider>()->size = {20, 1, 20};
+    ground.GetTransform().SetPosition({0, 0.9f, 0});  // the arrow grazes it all the way
+    engine::Object& wall = engine::World::Get().CreateObject("Wall");
+    wall.AddComponent<engine::BoxCollider>();
+    wall.GetTransform().SetPosition({5, 1.3f, 0});
+    Arrow& arrow = Shoot();
+    Step(15, kFrame);  // x = 7.5
+    EXPECT_EQ(friendly.HP, kHP);
+    EXPECT_TRUE(arrow.Owner().ActiveSelf());
+    EXPECT_NEAR(arrow.GetTransform().Position().x, 7.5, 1e-4);
+}
+
+TEST_F(ArcherArrowTest, ACorpseIsNotStruck) {
+    SetUpShot();
+    Knight& corpse = Bystander(true, {4, 1, 0});
+    corpse.OnDead();  // its collider goes off
+    const float hp = corpse.HP;
+    Arrow& arrow = Shoot();
+    Step(15, kFrame);
+    EXPECT_EQ(corpse.HP, hp);
+    EXPECT_TRUE(arrow.Owner().ActiveSelf());
+}
+
+TEST_F(ArcherArrowTest, TwoVolleysMakeNewArrowsAndAllComeBack) {
+    SetUpShot();
+    Knight& wallOfEnemies = Bystander(true, {3, 1, 0});
+    wallOfEnemies.HP = 1000;
+    Arrow& a = Shoot();
+    Arrow& b = Shoot();
+    Step(1, kFrame);
+    Arrow& c = Shoot();
+    EXPECT_NE(&c, &a);
+    EXPECT_NE(&c, &b);
+    StepSeconds(1.0, kFrame);
+    EXPECT_EQ(Arrow::ArrowPool.size(), 3u);
+    EXPECT_EQ(wallOfEnemies.HP, 1000 - 3 * kAttack);
+    EXPECT_EQ(&Shoot(), &Arrow::ArrowPool.empty() ? &a : &a);
+}
+
+}  // namespace
