@@ -17,12 +17,15 @@
 #include "game/core/game_entry.h"
 #include "game/core/game_manager.h"
 #include "game/core/log_event.h"
+#include "game/core/music_install.h"
 #include "game/core/player_data.h"
 #include "game/core/table_check.h"
 #include "game/draw/draw_install.h"
+#include "game/effects/effects_install.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/ui_base.h"
 #include "game/ui/ui_manager.h"
+#include "game/widgets/widgets_install.h"
 
 namespace inkhold {
 namespace {
@@ -94,6 +97,9 @@ void resetSingletons() {
     Castal::Instance = nullptr;
     ResetUnitStatics();
     ResetDrawStatics();
+    ResetAudioStatics();
+    ResetWidgetStatics();
+    ResetEffectStatics();
 }
 
 }  // namespace
@@ -104,6 +110,9 @@ void InstallGame() {
     registerBattleComponents(registry);
     RegisterUnitComponents(registry);
     RegisterDrawComponents(registry);
+    RegisterAudioComponents(registry);
+    RegisterWidgetComponents(registry);
+    RegisterEffectComponents(registry);
     registerScreenComponents(registry);
     engine::Runtime::OnReset("game", resetSingletons);
     engine::Runtime::AddContentCheck("tables", CheckTables);

@@ -131,8 +131,8 @@ void BattleBot::planStroke() {
     std::uniform_real_distribution<float> depth(type == UnitType::Archer ? kBackZ : kBackZ + 2,
                                                 kFrontZ);
     const float z = depth(random_);
-    std::uniform_real_distribution<float> shift(-kFieldHalfWidth,
-                                                std::max(-kFieldHalfWidth, kFieldHalfWidth - length));
+    std::uniform_real_distribution<float> shift(
+        -kFieldHalfWidth, std::max(-kFieldHalfWidth, kFieldHalfWidth - length));
     const float x0 = shift(random_);
     pending_.clear();
     for (float x = x0;; x += settings_.fingerStep) {

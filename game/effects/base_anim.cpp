@@ -1,5 +1,7 @@
 #include "game/effects/base_anim.h"
 
+#include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/time/clock.h"
 
 namespace inkhold {
@@ -18,6 +20,13 @@ std::optional<float> BaseAnim::animatedValue(double startTime, float delayTime) 
         return std::nullopt;
     }
     return Curve.Evaluate(static_cast<float>(t));
+}
+
+void BaseAnim::reportMissing(std::string_view what) {
+    if (!mMissingReported) {
+        mMissingReported = true;
+        engine::Log::Error(engine::Str(TypeName(), " on \"", Owner().Name(), "\": no ", what));
+    }
 }
 
 }  // namespace inkhold

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "engine/anim/curve.h"
 #include "engine/core/behaviour.h"
@@ -24,8 +25,13 @@ class BaseAnim : public engine::Behaviour {
 protected:
     // The curve at (physics time − startTime − delayTime); nothing while that is not past 0.
     std::optional<float> animatedValue(double startTime, float delayTime) const;
+    // Logs, once per component, that the property it drives is missing from its object.
+    void reportMissing(std::string_view what);
 
     bool mIsPlaying = false;
+
+private:
+    bool mMissingReported = false;
 };
 
 }  // namespace inkhold

@@ -1,6 +1,5 @@
 #include "game/effects/color_anim.h"
 
-#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/time/clock.h"
 #include "engine/ui/graphic.h"
@@ -13,10 +12,6 @@ void ColorAnim::Play() {
 }
 
 void ColorAnim::Enabled() {
-    if (Owner().GetComponent<engine::Graphic>() == nullptr) {
-        engine::Log::Error(
-            engine::Str("ColorAnim on \"", Owner().Name(), "\": no UI graphic to colour"));
-    }
     if (PlayOnAwake) {
         mStartTime = engine::Time::PhysicsTime();
     }
@@ -24,8 +19,12 @@ void ColorAnim::Enabled() {
 
 void ColorAnim::FrameTick() {
     std::optional<float> v = animatedValue(mStartTime, DelayTime);
+    if (!v) {
+        return;
+    }
     engine::Graphic* graphic = Owner().GetComponent<engine::Graphic>();
-    if (!v || graphic == nullptr) {
+    if (graphic == nullptr) {
+        reportMissing("UI graphic to colour");
         return;
     }
     engine::Color color = graphic->color;

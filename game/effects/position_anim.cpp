@@ -1,6 +1,5 @@
 #include "game/effects/position_anim.h"
 
-#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/time/clock.h"
 #include "engine/ui/rect_transform.h"
@@ -13,10 +12,6 @@ void PositionAnim::Play() {
 }
 
 void PositionAnim::Enabled() {
-    if (UI && Owner().GetComponent<engine::RectTransform>() == nullptr) {
-        engine::Log::Error(
-            engine::Str("PositionAnim on \"", Owner().Name(), "\": no UI rectangle to move"));
-    }
     if (PlayOnAwake) {
         Play();
     }
@@ -36,6 +31,7 @@ void PositionAnim::FrameTick() {
     if (UI) {
         auto* rect = Owner().GetComponent<engine::RectTransform>();
         if (rect == nullptr) {
+            reportMissing("UI rectangle to move");
             return;
         }
         engine::Vec2 position = rect->anchoredPosition;

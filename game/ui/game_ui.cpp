@@ -4,10 +4,10 @@
 
 #include "engine/core/error.h"
 #include "engine/json/json.h"
+#include "engine/scene/instantiate.h"
 #include "engine/time/clock.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
-#include "engine/scene/instantiate.h"
 #include "game/battle/unit_manager.h"
 #include "game/core/config.h"
 #include "game/core/coroutine_tool.h"

@@ -30,7 +30,8 @@ class ClickListener : public engine::Behaviour, public engine::PointerHandler {
     void SetClickEvent(OnClickCallBack callBack, std::any param);
     // On: the button component (if any) on, and the graphics of the object and its active
     // descendants back to the materials they had when switched off. Off: the button component
-    // off and those graphics drawn with one new grey material.
+    // off and those graphics drawn with one new grey material. Each switch-off remembers the
+    // materials the graphics have then: switched off twice, the grey is what comes back.
     void SetEnable(bool isEnable);
 
     OnClickCallBack mOnClick;

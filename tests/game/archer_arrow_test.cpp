@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "battle_fixture.h"
 #include "engine/core/layers.h"
@@ -40,18 +42,27 @@ protected:
         target = &Make<Knight>(!archerIsEnemy, UnitType::Knight, at + Vec3(8, 0, 0));
         target->Owner().GetComponent<engine::Collider>()->SetEnabled(false);
     }
+    // The archer's animation event at `target`; returns the arrow it launched.
     Arrow& Shoot() {
+        std::vector<Arrow*> flying = ActiveArrows();
         archer->CurTarget = target;
         archer->OnAnimAttack();
-        EXPECT_EQ(Arrow::ArrowPool.size(), 0u);
-        Arrow* arrow = nullptr;
-        for (engine::Object* root : engine::World::Get().Roots()) {
-            if (auto* a = root->GetComponent<Arrow>(); a != nullptr && root->ActiveSelf()) {
-                arrow = a;  // the last active one: the newest
+        for (Arrow* arrow : ActiveArrows()) {
+            if (std::find(flying.begin(), flying.end(), arrow) == flying.end()) {
+                return *arrow;
             }
         }
-        EXPECT_NE(arrow, nullptr);
-        return *arrow;
+        ADD_FAILURE() << "no arrow was launched";
+        return *flying.front();
+    }
+    static std::vector<Arrow*> ActiveArrows() {
+        std::vector<Arrow*> out;
+        for (engine::Object* root : engine::World::Get().Roots()) {
+            if (auto* arrow = root->GetComponent<Arrow>(); arrow != nullptr && root->ActiveSelf()) {
+                out.push_back(arrow);
+            }
+        }
+        return out;
     }
     static bool InPool(const Arrow& arrow) {
         for (const auto& pooled : Arrow::ArrowPool) {
@@ -92,22 +103,18 @@ TEST_F(ArcherArrowTest, TheAnimationEventLaunchesAnArrowFromArrowStart) {
 TEST_F(ArcherArrowTest, AGoneTargetAtTheEventShootsNothingButADeadOneIsShotAt) {
     SetUpShot();
     target->CurState = UnitState::Dead;
-    archer->CurTarget = target;
-    archer->OnAnimAttack();
-    EXPECT_EQ(engine::World::Get().Find("Arrow(Clone)")->ActiveSelf(), true);
+    Shoot();
+    EXPECT_EQ(ActiveArrows().size(), 1u);
 
-    Knight& other = Bystander(true, {0, 1, 5});
-    archer->CurTarget = &other;
-    other.Owner().Destroy();
+    archer->CurTarget = &Bystander(true, {0, 1, 5});
+    archer->CurTarget->Owner().Destroy();
     Step();
-    archer->SetEnabled(false);  // keep its own ticks out of this
+    const size_t pooled = Arrow::ArrowPool.size();
+    const size_t flying = ActiveArrows().size();
     archer->OnAnimAttack();
     EXPECT_EQ(Animation(*archer), 0);
-    int arrows = 0;
-    for (engine::Object* root : engine::World::Get().Roots()) {
-        arrows += root->GetComponent<Arrow>() != nullptr;
-    }
-    EXPECT_EQ(arrows, 1);
+    EXPECT_EQ(Arrow::ArrowPool.size(), pooled);
+    EXPECT_EQ(ActiveArrows().size(), flying);
 }
 
 TEST_F(ArcherArrowTest, ThePoolHandsBackArrowsInTheOrderTheyCameBack) {
@@ -273,10 +280,11 @@ TEST_F(ArcherArrowTest, AnEnemyArrowStrikesThePlayersSide) {
 TEST_F(ArcherArrowTest, ItsOwnSideAndTheGroundDoNotStopIt) {
     SetUpShot();
     Knight& friendly = Bystander(false, {3, 1, 0});
+    // A strip of ground and a wall across the flight, clear of the units.
     engine::Object& ground = engine::World::Get().CreateObject("Ground");
     ground.SetLayer(engine::Layers::NameToLayer("Ground"));
-    ground.AddComponent<engine::BoxCollider>()->size = {20, 1, 20};
-    ground.GetTransform().SetPosition({0, 0.9f, 0});  // the arrow grazes it all the way
+    ground.AddComponent<engine::BoxCollider>()->size = {2, 0.2f, 2};
+    ground.GetTransform().SetPosition({6, 1, 0});
     engine::Object& wall = engine::World::Get().CreateObject("Wall");
     wall.AddComponent<engine::BoxCollider>();
     wall.GetTransform().SetPosition({5, 1.3f, 0});
@@ -311,7 +319,9 @@ TEST_F(ArcherArrowTest, TwoVolleysMakeNewArrowsAndAllComeBack) {
     StepSeconds(1.0, kFrame);
     EXPECT_EQ(Arrow::ArrowPool.size(), 3u);
     EXPECT_EQ(wallOfEnemies.HP, 1000 - 3 * kAttack);
-    EXPECT_EQ(&Shoot(), &Arrow::ArrowPool.empty() ? &a : &a);
+    Arrow* firstBack = Arrow::ArrowPool.front().get();
+    EXPECT_EQ(&Shoot(), firstBack);
+    EXPECT_EQ(Arrow::ArrowPool.size(), 2u);
 }
 
 }  // namespace

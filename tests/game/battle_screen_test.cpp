@@ -39,7 +39,9 @@ protected:
         UIManager::Instance().Open("GameUI", {});
         return dynamic_cast<GameUI&>(*UIManager::Instance().GetUI("GameUI"));
     }
-    size_t Toggles(engine::Object& row) { return static_cast<size_t>(row.GetTransform().ChildCount()); }
+    size_t Toggles(engine::Object& row) {
+        return static_cast<size_t>(row.GetTransform().ChildCount());
+    }
 };
 
 TEST_F(BattleScreenTest, InkBarsShowTheShareAndTheTruncatedPercentage) {

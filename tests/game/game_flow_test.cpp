@@ -71,9 +71,10 @@ TEST_F(GameFlowTest, LoadLevelInTheActiveScenePlacesItAtOnce) {
     GameManager::Instance().LoadLevel("Scene1", "Level1");
     EXPECT_EQ(GameController::Instance().CurLevelState(), LevelState::CountingDown);
     engine::Ref<engine::Object> first = LevelUnderLogicRoot();
+    const int firstCastleId = inkhold::Castal::Instance->ID;
     Step();
     GameManager::Instance().LoadLevel("Scene1", "Level2");
-    EXPECT_EQ(inkhold::Castal::Instance->ID, 1);  // set up again
+    EXPECT_GT(inkhold::Castal::Instance->ID, firstCastleId);  // set up again, with a new ID
     Step();
     EXPECT_FALSE(first.alive());
     EXPECT_EQ(LevelUnderLogicRoot()->Name(), "Level2(Clone)");

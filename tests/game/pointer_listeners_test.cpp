@@ -147,17 +147,21 @@ TEST_F(PointerListenersTest, SwitchedOffTheButtonIgnoresThePointerAndDrawsGrey) 
     ui::Click(button);
     EXPECT_THAT(calls, ElementsAre("Start:none"));
 
-    // SetClickEvent keeps it off; SetEnable(true) brings back every remembered material.
-    listener.SetEnable(false);
-    listener.SetClickEvent(Recording(), std::any());
-    EXPECT_FALSE(listener.Enable);
+    // SetEnable(true) brings back every remembered material; a graphic that was not greyed keeps
+    // its own.
     hidden.SetActive(true);
     listener.SetEnable(true);
     EXPECT_TRUE(buttonComponent->IsEnabled());
     EXPECT_EQ(button.GetComponent<engine::Image>()->material, engine::UiMaterial{});
-    EXPECT_EQ(label.GetComponent<engine::Text>()->material,
-              (engine::UiMaterial{"", {1, 0, 0, 1}}));
+    EXPECT_EQ(label.GetComponent<engine::Text>()->material, (engine::UiMaterial{"", {1, 0, 0, 1}}));
     EXPECT_EQ(hidden.GetComponent<engine::Image>()->material, engine::UiMaterial{});
+
+    // SetClickEvent leaves a listener that is off, off.
+    listener.SetEnable(false);
+    listener.SetClickEvent(Recording("new "), std::any());
+    EXPECT_FALSE(listener.Enable);
+    ui::Click(button);
+    EXPECT_THAT(calls, ElementsAre("Start:none"));
 }
 
 TEST_F(PointerListenersTest, TheOutlineShowsWhilePressedAndLeavingRestores) {

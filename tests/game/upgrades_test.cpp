@@ -90,7 +90,8 @@ protected:
     }
     static engine::RecordingAnalytics& Analytics() {
         return dynamic_cast<engine::RecordingAnalytics&>(engine::Services::Analytics());
-    }};
+    }
+};
 
 TEST_P(UpgradesTest, DiamondsEqualToThePriceBuyTheNextLevelAndReportIt) {
     SetProgress(3, 50);
