@@ -22,7 +22,9 @@
 #include "game/core/table_check.h"
 #include "game/draw/draw_install.h"
 #include "game/effects/effects_install.h"
+#include "game/ui/end_screens.h"
 #include "game/ui/game_ui.h"
+#include "game/ui/main_ui.h"
 #include "game/ui/ui_base.h"
 #include "game/ui/ui_manager.h"
 #include "game/widgets/widgets_install.h"
@@ -81,6 +83,44 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
         .Field("SelectionRoot1", &GameUI::SelectionRoot1)
         .Field("SelectionRoot2", &GameUI::SelectionRoot2)
         .Field("SelectionItem", &GameUI::SelectionItem);
+    registry.Register<MainUI>()
+        .Inherit<UIBase>()
+        .Field("SpecialLevelIcons", &MainUI::SpecialLevelIcons)
+        .Field("MonneyTxt", &MainUI::MonneyTxt)
+        .Field("SettingBtn", &MainUI::SettingBtn)
+        .Field("StartGameBtn", &MainUI::StartGameBtn)
+        .Field("InkUpgradeBtn", &MainUI::InkUpgradeBtn)
+        .Field("UnitUpgradeBtn", &MainUI::UnitUpgradeBtn)
+        .Field("InkLevel", &MainUI::InkLevel)
+        .Field("InkCost", &MainUI::InkCost)
+        .Field("InkMark", &MainUI::InkMark)
+        .Field("UnitLevel", &MainUI::UnitLevel)
+        .Field("UnitCost", &MainUI::UnitCost)
+        .Field("UnitMark", &MainUI::UnitMark)
+        .Field("InkFreeBtn", &MainUI::InkFreeBtn)
+        .Field("InkFreeLevel", &MainUI::InkFreeLevel)
+        .Field("UnitFreeBtn", &MainUI::UnitFreeBtn)
+        .Field("UnitFreeLevel", &MainUI::UnitFreeLevel)
+        .Field("GroupRoot", &MainUI::GroupRoot)
+        .Field("GroupItem", &MainUI::GroupItem)
+        .Field("LevelTxt", &MainUI::LevelTxt)
+        .Field("ProgressTxt", &MainUI::ProgressTxt)
+        .Field("MaxTestLevelBtn", &MainUI::MaxTestLevelBtn);
+    registry.Register<WinUI>()
+        .Inherit<UIBase>()
+        .Field("LevelTxt", &WinUI::LevelTxt)
+        .Field("RewardTxt", &WinUI::RewardTxt)
+        .Field("MonneyTxt", &WinUI::MonneyTxt)
+        .Field("AdsBtn", &WinUI::AdsBtn)
+        .Field("NextBtn", &WinUI::NextBtn)
+        .Field("RestartBtn", &WinUI::RestartBtn)
+        .Field("ReturnBtn", &WinUI::ReturnBtn);
+    registry.Register<LoseUI>()
+        .Inherit<UIBase>()
+        .Field("LevelTxt", &LoseUI::LevelTxt)
+        .Field("MonneyTxt", &LoseUI::MonneyTxt)
+        .Field("RestartBtn", &LoseUI::RestartBtn)
+        .Field("ReturnBtn", &LoseUI::ReturnBtn);
 }
 
 void resetSingletons() {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -148,6 +150,9 @@ struct HeightCase {
     const char* name;
     float archerHeight;
 };
+void PrintTo(const HeightCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ArrowHeightTest : public ArcherArrowTest, public testing::WithParamInterface<HeightCase> {};
 

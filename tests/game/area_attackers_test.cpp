@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "battle_fixture.h"
@@ -101,6 +103,9 @@ struct ConeCase {
     Vec3 at;
     bool hit;
 };
+void PrintTo(const ConeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DragonConeTest : public AreaAttackerTest, public testing::WithParamInterface<ConeCase> {};
 

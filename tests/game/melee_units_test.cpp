@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "battle_fixture.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_agent.h"
@@ -70,6 +72,9 @@ struct SearchCase {
     bool nearDestroyed;   // its object destroyed while still registered
     bool expectNear;
 };
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TargetSearchTest : public MeleeUnitTest, public testing::WithParamInterface<SearchCase> {};
 
@@ -97,7 +102,7 @@ TEST_P(TargetSearchTest, PicksTheNearestLiveCandidateFirstInRegistryOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TargetSearchTest,
+    Melee, TargetSearchTest,
     testing::Values(SearchCase{"NearestWins", false, true, UnitState::Waiting, false, true},
                     SearchCase{"TieGoesToTheFirstRegistered", true, false, UnitState::Waiting,
                                false, true},
@@ -174,6 +179,9 @@ struct ReachCase {
     float attackDistance;
     bool within;
 };
+void PrintTo(const ReachCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReachTest : public MeleeUnitTest, public testing::WithParamInterface<ReachCase> {};
 
@@ -188,7 +196,7 @@ TEST_P(ReachTest, SubtractsBothRadiiScaledByTheirLocalZ) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ReachTest,
+    Melee, ReachTest,
     testing::Values(ReachCase{"ExactlyAtTheEdge", 3, {1, 1, 1}, {1, 1, 1}, 2, true},
                     ReachCase{"JustBeyond", 3.01f, {1, 1, 1}, {1, 1, 1}, 2, false},
                     ReachCase{"TargetScaledAlongZ", 3, {1, 1, 1}, {1, 1, 2}, 1.5f, true},

@@ -1,0 +1,168 @@
+#include "game/ui/end_screens.h"
+
+#include "engine/host/services.h"
+#include "engine/json/json.h"
+#include "game/core/ads_manager.h"
+#include "game/core/config.h"
+#include "game/core/game_controller.h"
+#include "game/core/game_manager.h"
+#include "game/core/log_event.h"
+#include "game/core/player_data.h"
+#include "game/ui/ui_manager.h"
+#include "game/widgets/click_listener.h"
+
+namespace inkhold {
+namespace {
+
+// Registers a handler of a screen on a button; it reaches the screen only while it exists.
+template <typename Screen>
+void onClick(Screen& screen, engine::Object& button, void (Screen::*handler)()) {
+    engine::Ref<Screen> self = &screen;
+    ClickListener::AddCallBack(button,
+                               [self, handler](engine::Object&, const std::any&) {
+                                   if (self) {
+                                       (self.get()->*handler)();
+                                   }
+                               },
+                               {});
+}
+
+void closeBoth(const char* endScreen) {
+    UIManager::Instance().Close(endScreen, {});
+    UIManager::Instance().Close("GameUI", {});
+}
+
+AdsManager& ads() {
+    if (!AdsManager::Instance) {
+        throw engine::EngineError("no AdsManager in the game: the first scene must carry one");
+    }
+    return *AdsManager::Instance;
+}
+
+}  // namespace
+
+int WinUI::LevelReward() {
+    const JsonRecord& level =
+        Config::Instance().RequirePlayableLevelData(PlayerData::Instance().CurLevel());
+    std::string type = level.Text("Type");
+    if (type == "1") {
+        return level.Int("Gold");
+    }
+    if (type == "2") {
+        return static_cast<int>(GameController::Instance().RewardThisLevel);
+    }
+    return 0;
+}
+
+void WinUI::OnOpen(const std::vector<std::any>&) {
+    PlayerData& player = PlayerData::Instance();
+    std::string level = std::to_string(player.CurLevel());
+    engine::Services::AppEvents().LogAppEvent("level_complete", std::nullopt,
+                                              {{"level_complete", level}});
+    LogEvent::Instance().Log("level_complete", "level_complete", level);
+    engine::Services::Analytics().ProgressionEvent(engine::ProgressionStatus::Complete, level);
+    LevelTxt->text = "LEVEL " + level;
+    MonneyTxt->text = "$" + std::to_string(player.Diamond());
+    std::string type = Config::Instance().RequirePlayableLevelData(player.CurLevel()).Text("Type");
+    if (type == "1" || type == "2") {
+        RewardTxt->text = "$" + std::to_string(LevelReward());
+    }
+    onClick(*this, *AdsBtn, &WinUI::onAdsBtnClicked);
+    onClick(*this, *NextBtn, &WinUI::onNextBtnClicked);
+    onClick(*this, *RestartBtn, &WinUI::onRestartBtnClicked);
+    onClick(*this, *ReturnBtn, &WinUI::onReturnBtnClicked);
+}
+
+void WinUI::onAdsBtnClicked() {
+    engine::Ref<WinUI> self = this;
+    ads().ShowRewardVideo([self](const std::string& num) {
+        if (self) {
+            self->onRewardFinish(num);
+        }
+    });
+}
+
+void WinUI::onRewardFinish(const std::string& num) {
+    int reward = LevelReward();
+    closeBoth("WinUI");
+    PlayerData& player = PlayerData::Instance();
+    // The host sends a whole number; anything else multiplies by nothing.
+    player.SetDiamond(player.Diamond() + reward * engine::json::ParseInt(num).value_or(0));
+    player.SetCurLevel(player.CurLevel() + 1);
+    GameManager::Instance().ToMain();
+}
+
+void WinUI::onNextBtnClicked() {
+    engine::Ref<WinUI> self = this;
+    ads().ShowInterstitial([self] {
+        if (self) {
+            self->onInterstitialFinish();
+        }
+    });
+}
+
+void WinUI::onInterstitialFinish() {
+    int reward = LevelReward();
+    closeBoth("WinUI");
+    PlayerData& player = PlayerData::Instance();
+    player.SetDiamond(player.Diamond() + reward);
+    player.SetCurLevel(player.CurLevel() + 1);
+    GameManager::Instance().ToMain();
+}
+
+void WinUI::onRestartBtnClicked() {
+    engine::Ref<WinUI> self = this;
+    ads().ShowInterstitial([self] {
+        if (self) {
+            self->onRestartInterstitialFinish();
+        }
+    });
+}
+
+void WinUI::onRestartInterstitialFinish() {
+    closeBoth("WinUI");
+    GameManager::Instance().Restart();
+    GameController::Instance().SetCurLevelState(LevelState::CountingDown);
+}
+
+void WinUI::onReturnBtnClicked() {
+    PlayerData& player = PlayerData::Instance();
+    player.SetCurLevel(player.CurLevel() + 1);
+    closeBoth("WinUI");
+    GameManager::Instance().ToMain();
+    GameController::Instance().SetCurLevelState(LevelState::Waitting);
+}
+
+void LoseUI::OnOpen(const std::vector<std::any>& param) {
+    UIBase::OnOpen(param);
+    PlayerData& player = PlayerData::Instance();
+    LevelTxt->text = "Level " + std::to_string(player.CurLevel()) + "\nMay be next time";
+    MonneyTxt->text = "$" + std::to_string(player.Diamond());
+    onClick(*this, *RestartBtn, &LoseUI::onRestartBtnClicked);
+    onClick(*this, *ReturnBtn, &LoseUI::onReturnBtnClicked);
+}
+
+void LoseUI::onRestartBtnClicked() {
+    engine::Ref<LoseUI> self = this;
+    ads().ShowInterstitial([self] {
+        if (self) {
+            self->onRestartInterstitialFinish();
+        }
+    });
+}
+
+void LoseUI::onRestartInterstitialFinish() {
+    UIManager::Instance().Close("GameUI", {});
+    UIManager::Instance().Close("LoseUI", {});
+    GameManager::Instance().Restart();
+    GameController::Instance().SetCurLevelState(LevelState::CountingDown);
+}
+
+void LoseUI::onReturnBtnClicked() {
+    UIManager::Instance().Close("GameUI", {});
+    UIManager::Instance().Close("LoseUI", {});
+    GameManager::Instance().ToMain();
+    GameController::Instance().SetCurLevelState(LevelState::Waitting);
+}
+
+}  // namespace inkhold

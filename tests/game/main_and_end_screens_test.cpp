@@ -1,0 +1,151 @@
+// The main screen's upgrade panels and level strip, and the roads of the win and lose screens.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/scene/scenes.h"
+#include "game/core/ads_manager.h"
+#include "game/core/config.h"
+#include "game/core/game_controller.h"
+#include "game/core/player_data.h"
+#include "game/ui/end_screens.h"
+#include "game/ui/main_ui.h"
+#include "game/ui/ui_manager.h"
+#include "support/game_test.h"
+#include "support/ui_driver.h"
+
+namespace {
+
+using inkhold::GameController;
+using inkhold::LevelState;
+using inkhold::PlayerData;
+using inkhold::UIManager;
+namespace ui = testing_support::ui;
+
+class ScreensTest : public testing_support::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        inkhold::Config::Instance().LoadAll();
+        ASSERT_TRUE(engine::Scenes::LoadNow("Entry"));  // the AdsManager
+        Host().ExpectAnswer("ShowRewardVideo", "AdsManager", "OnRewardVideoFinish");
+        Host().ExpectAnswer("ShowInterstitialVideo", "AdsManager", "OnInterstitialFinish");
+    }
+    engine::Object& Screen(const std::string& name) {
+        UIManager::Instance().Open(name, {});
+        Step();
+        return *UIManager::Instance().GetUITrans(name);
+    }
+    void ClickPath(engine::Object& screen, const std::string& path) {
+        engine::Object* button = ui::Find(screen, path);
+        ASSERT_NE(button, nullptr) << path;
+        ui::Click(*button);
+    }
+    PlayerData& player() { return PlayerData::Instance(); }
+};
+
+TEST_F(ScreensTest, PaidInkUpgradeCanSwitchTheUnitPanelToFree) {
+    player().SetDiamond(120);  // ink price 80 at level 1, unit price 100
+    engine::Object& main = Screen("MainUI");
+    auto& screen = *main.GetComponent<inkhold::MainUI>();
+    EXPECT_TRUE(screen.InkUpgradeBtn->ActiveSelf());
+    EXPECT_EQ(screen.InkLevel->text, "LV.1");
+    EXPECT_EQ(screen.InkCost->text, "80");
+    EXPECT_TRUE(screen.UnitUpgradeBtn->ActiveSelf());
+    EXPECT_EQ(screen.MonneyTxt->text, "120");  // no currency sign on this screen
+    ClickPath(main, "InkPanel/InkUpgradeBtn");
+    EXPECT_EQ(player().Diamond(), 40);
+    EXPECT_EQ(player().InkLevel(), 2);
+    EXPECT_FALSE(screen.UnitUpgradeBtn->ActiveSelf());
+    EXPECT_TRUE(screen.UnitFreeBtn->ActiveSelf());
+    EXPECT_EQ(screen.UnitFreeLevel->text, "LV.1");
+}
+
+TEST_F(ScreensTest, FreeUpgradeAfterAnAdvertisementUnlessNothingWasEarned) {
+    player().SetDiamond(10);
+    engine::Object& main = Screen("MainUI");
+    ClickPath(main, "UnitPanel/UnitFreeBtn");
+    Host().AnswerPending("ShowRewardVideo", "1");
+    Step();
+    EXPECT_EQ(player().UnitLevel(), 1);
+    ClickPath(main, "UnitPanel/UnitFreeBtn");
+    Host().AnswerPending("ShowRewardVideo", "2");
+    Step();
+    EXPECT_EQ(player().UnitLevel(), 2);
+    EXPECT_EQ(player().Diamond(), 10);
+}
+
+TEST_F(ScreensTest, StripShowsTheGroupOfTenWithTheCurrentLevelMarked) {
+    player().SetCurLevel(13);
+    auto& screen = *Screen("MainUI").GetComponent<inkhold::MainUI>();
+    engine::Transform& strip = screen.GroupRoot->GetTransform();
+    ASSERT_EQ(strip.ChildCount(), 10);
+    auto shown = [&](int i, const char* child) {
+        return strip.Child(i)->GetTransform().Find(child)->ActiveSelf();
+    };
+    EXPECT_TRUE(shown(0, "Full"));
+    EXPECT_TRUE(shown(2, "Full"));
+    EXPECT_FALSE(shown(3, "Full"));
+    EXPECT_TRUE(shown(2, "Special"));       // level 13 is a coin-box level
+    EXPECT_TRUE(shown(2, "Special/Mark"));  // its special mark instead of the plain one
+    EXPECT_FALSE(shown(2, "Mark"));
+    EXPECT_FALSE(shown(0, "Special"));
+    EXPECT_EQ(screen.LevelTxt->text, "LV.13");
+}
+
+TEST_F(ScreensTest, StartButtonFillsTheInkAndStartsTheLevel) {
+    ASSERT_TRUE(engine::Scenes::LoadNow("Main"));
+    engine::Object& main = Screen("MainUI");
+    GameController::Instance().InkRest = 0;
+    ClickPath(main, "StartGameBtn");
+    EXPECT_EQ(GameController::Instance().InkRest, 100);
+    EXPECT_FALSE(UIManager::Instance().IsUIOpened("MainUI"));
+    EXPECT_TRUE(UIManager::Instance().IsUIOpened("GameUI"));
+    Step(3);
+    EXPECT_EQ(engine::Scenes::ActiveName(), "Scene1");
+    EXPECT_EQ(GameController::Instance().CurLevelState(), LevelState::CountingDown);
+}
+
+struct WinRoad {
+    const char* button;
+    const char* answer;  // the advertisement result, or "" for none
+    int diamonds;        // paid for a level 1 win (Gold 100) from 500
+    bool advances;
+};
+
+class WinRoadTest : public ScreensTest, public testing::WithParamInterface<WinRoad> {};
+
+TEST_P(WinRoadTest, PaysAndAdvancesAsTheRoadSays) {
+    engine::Object& win = Screen("WinUI");
+    EXPECT_EQ(win.GetComponent<inkhold::WinUI>()->RewardTxt->text, "$100");
+    EXPECT_EQ(win.GetComponent<inkhold::WinUI>()->LevelTxt->text, "LEVEL 1");
+    ClickPath(win, std::string("Panel/") + GetParam().button);
+    if (std::string(GetParam().answer).size() > 0) {
+        Host().AnswerPending("ShowRewardVideo", GetParam().answer);
+    }
+    Step();
+    EXPECT_EQ(player().Diamond(), 500 + GetParam().diamonds);
+    EXPECT_EQ(player().CurLevel(), GetParam().advances ? 2 : 1);
+    EXPECT_FALSE(UIManager::Instance().IsUIOpened("WinUI"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, WinRoadTest,
+                         testing::Values(WinRoad{"NextBtn", "", 100, true},
+                                         WinRoad{"AdsBtn", "3", 300, true},
+                                         WinRoad{"AdsBtn", "0", 0, true},
+                                         WinRoad{"AdsBtn", "1", 100, true},
+                                         WinRoad{"ReturnBtn", "", 0, true}));
+
+TEST_F(ScreensTest, LoseRoadsKeepLevelAndDiamonds) {
+    engine::Object& lose = Screen("LoseUI");
+    EXPECT_EQ(lose.GetComponent<inkhold::LoseUI>()->LevelTxt->text, "Level 1\nMay be next time");
+    ClickPath(lose, "Panel/ReturnBtn");
+    Step();
+    EXPECT_EQ(player().CurLevel(), 1);
+    EXPECT_EQ(player().Diamond(), 500);
+    EXPECT_EQ(GameController::Instance().CurLevelState(), LevelState::Waitting);
+    EXPECT_EQ(engine::Scenes::ActiveName(), "Main");
+    EXPECT_TRUE(UIManager::Instance().IsUIOpened("MainUI"));
+}
+
+}  // namespace
