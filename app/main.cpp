@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/run_report.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/prefs/data_directory.h"
 #include "engine/runtime/boot.h"
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
             boot.useMemoryPrefs = true;
         }
         engine::Runtime::BootReport report = engine::Runtime::Boot(boot);
+        if (options.seed) {
+            engine::Random::Seed(*options.seed);
+        }
         if (options.validate) {
             engine::Runtime::ValidationReport validation =
                 engine::Runtime::ValidateContent(boot.assetsRoot);

@@ -24,7 +24,10 @@
 #include "game/effects/effects_install.h"
 #include "game/ui/end_screens.h"
 #include "game/ui/game_ui.h"
+#include "game/ui/main_scene_showcase.h"
 #include "game/ui/main_ui.h"
+#include "game/ui/setting_ui.h"
+#include "game/ui/test_max_level_ui.h"
 #include "game/ui/ui_base.h"
 #include "game/ui/ui_manager.h"
 #include "game/widgets/widgets_install.h"
@@ -106,6 +109,18 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
         .Field("LevelTxt", &MainUI::LevelTxt)
         .Field("ProgressTxt", &MainUI::ProgressTxt)
         .Field("MaxTestLevelBtn", &MainUI::MaxTestLevelBtn);
+    registry.Register<SettingUI>()
+        .Inherit<UIBase>()
+        .Field("ReturnBtn", &SettingUI::ReturnBtn)
+        .Field("ShakeToggle", &SettingUI::ShakeToggle)
+        .Field("SoundToggle", &SettingUI::SoundToggle);
+    registry.Register<TestMaxLevelUI>()
+        .Inherit<UIBase>()
+        .Field("AdsBtn", &TestMaxLevelUI::AdsBtn)
+        .Field("CloseBtn", &TestMaxLevelUI::CloseBtn);
+    registry.Register<MainSceneRandomUnits>().Field("UnitGroups",
+                                                     &MainSceneRandomUnits::UnitGroups);
+    registry.Register<MainScenePresetUnit>().Field("Type", &MainScenePresetUnit::Type);
     registry.Register<WinUI>()
         .Inherit<UIBase>()
         .Field("LevelTxt", &WinUI::LevelTxt)
@@ -135,6 +150,8 @@ void resetSingletons() {
     UIManager::ResetInstance();
     AdsManager::Instance = nullptr;
     Castal::Instance = nullptr;
+    MainSceneRandomUnits::CurGroup = nullptr;
+    MainScenePresetUnit::UnitTemps.clear();
     ResetUnitStatics();
     ResetDrawStatics();
     ResetAudioStatics();

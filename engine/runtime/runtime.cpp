@@ -6,6 +6,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/layers.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/host/host_bridge.h"
 #include "engine/host/services.h"
@@ -57,6 +58,7 @@ void ResetAll() {
     Pointer::Reset();
     Screen::Reset();
     Layers::Reset();
+    Random::Reset();
     Prefs::Reset();
     Host::Reset();
     // The host's answers reach the game as messages by object name, delivered on the frame.

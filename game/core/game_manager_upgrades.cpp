@@ -11,6 +11,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/log_event.h"
 #include "game/core/player_data.h"
+#include "game/ui/main_scene_showcase.h"
 
 namespace inkhold {
 namespace {
@@ -49,9 +50,13 @@ void reportUpgrade(const std::string& eventName, int newLevel) {
     engine::Services::Analytics().DesignEvent(eventName, newLevel);
 }
 
+// Raises the unit level and lets the main scene's showcase show the new models.
 int raiseUnitLevel() {
     PlayerData& player = PlayerData::Instance();
     player.SetUnitLevel(player.UnitLevel() + 1);
+    if (MainSceneRandomUnits* showcase = MainSceneRandomUnits::CurGroup.get()) {
+        showcase->OnUnitLevelChanged();
+    }
     return player.UnitLevel();
 }
 
