@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bot/autoplay.h"
 #include "app/options.h"
 #include "app/run_report.h"
 #include "engine/core/log.h"
@@ -93,6 +94,12 @@ int main(int argc, char** argv) {
                   << "inkhold: event log " << report.eventLogFile.string() << "\n";
         app::RunReport run(std::cout);
         run.AfterFrame();
+        if (options.autoplay) {
+            inkhold::AutoplayReport played =
+                inkhold::RunAutoplay(*options.autoplay, options.seed.value_or(1), std::cout);
+            run.Finish();
+            return played.stalled ? kExitFailure : kExitDone;
+        }
         int64_t frames = options.frames.value_or(kDefaultHeadlessFrames);
         for (int64_t i = 0; i < frames; ++i) {
             engine::FrameLoop::RunFrame(kHeadlessFrame);

@@ -15,6 +15,7 @@ std::string UsageText() {
     return "usage: inkhold [options]\n"
            "  --headless         run without a window or an audio device\n"
            "  --frames N         stop after N frames\n"
+           "  --autoplay N       a bot plays N levels through the real screens\n"
            "  --seed S           seed of the run's random numbers\n"
            "  --scene NAME       start in the scene NAME (for example Gallery or Sandbox)\n"
            "  --data-dir DIR     stored settings and the event log (default: XDG data home)\n"
@@ -53,6 +54,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.frames = frames;
+        } else if (arg == "--autoplay") {
+            const std::string* v = value("a number of levels");
+            int levels = 0;
+            if (v == nullptr) {
+                return result;
+            }
+            if (!parseNumber(*v, levels) || levels < 0) {
+                result.error = "--autoplay needs a number of levels, not \"" + *v + "\"";
+                return result;
+            }
+            o.autoplay = levels;
         } else if (arg == "--seed") {
             const std::string* v = value("a number");
             uint64_t seed = 0;

@@ -15,6 +15,7 @@ struct Options {
     bool validate = false;
     bool help = false;
     std::optional<int64_t> frames;  // stop after this many frames
+    std::optional<int> autoplay;    // play this many levels with the bot
     std::optional<uint64_t> seed;
     std::string scene;  // start in this scene instead of the first one
     std::filesystem::path assetsRoot;

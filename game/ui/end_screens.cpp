@@ -1,5 +1,6 @@
 #include "game/ui/end_screens.h"
 
+#include "engine/core/log.h"
 #include "engine/host/services.h"
 #include "engine/json/json.h"
 #include "game/core/ads_manager.h"
@@ -86,8 +87,14 @@ void WinUI::onRewardFinish(const std::string& num) {
     int reward = LevelReward();
     closeBoth("WinUI");
     PlayerData& player = PlayerData::Instance();
-    // The host sends a whole number; anything else multiplies by nothing.
-    player.SetDiamond(player.Diamond() + reward * engine::json::ParseInt(num).value_or(0));
+    // The host should send a whole number; anything else counts as "1" (nothing earned on top)
+    // so that a bad answer neither crashes nor stalls the screen.
+    std::optional<int32_t> factor = engine::json::ParseInt(num);
+    if (!factor) {
+        engine::Log::Error("rewarded advertisement result \"" + num +
+                           "\" is not a whole number; taken as 1");
+    }
+    player.SetDiamond(player.Diamond() + reward * factor.value_or(1));
     player.SetCurLevel(player.CurLevel() + 1);
     GameManager::Instance().ToMain();
 }

@@ -138,6 +138,11 @@ void GameUI::setSelection() {
     const JsonRecord& level =
         Config::Instance().RequirePlayableLevelData(PlayerData::Instance().CurLevel());
     std::vector<std::string> entries = SelectionEntries(level);
+    if (entries.empty()) {
+        // A level that offers nothing shows no toggle and keeps the knight selected.
+        UnitManager::Instance().SelectedUnitType = UnitType::Knight;
+        return;
+    }
     SelectionItem->SetActive(true);
     auto fillRow = [&](engine::Object& root, size_t from) {
         for (size_t i = from; i < entries.size() && i < from + kTogglesPerRow; ++i) {

@@ -134,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, WinRoadTest,
                                          WinRoad{"AdsBtn", "3", 300, true},
                                          WinRoad{"AdsBtn", "0", 0, true},
                                          WinRoad{"AdsBtn", "1", 100, true},
+                                         WinRoad{"AdsBtn", "lots", 100, true},
                                          WinRoad{"ReturnBtn", "", 0, true}));
 
 TEST_F(ScreensTest, LoseRoadsKeepLevelAndDiamonds) {
