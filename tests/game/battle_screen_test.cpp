@@ -32,7 +32,9 @@ protected:
             {"Level": 1, "Scene": "Scene1", "Prefab": "Level1", "Type": 1, "Gold": 10,
              "UnitTypeSelection": "1,0,2,3,4,0,1"},
             {"Level": 2, "Scene": "Scene1", "Prefab": "Level1", "Type": 2, "Param": 10,
-             "UnitTypeSelection": 3}])");
+             "UnitTypeSelection": 3},
+            {"Level": 3, "Scene": "Scene1", "Prefab": "Level1", "Type": 1, "Gold": 10,
+             "UnitTypeSelection": ",,"}])");
         inkhold::Config::Instance().LoadAll();
     }
     GameUI& Open() {
@@ -98,6 +100,16 @@ TEST_F(BattleScreenTest, TogglesInRowsOfFiveAndAnyChangeSelects) {
     toggle(*ui.SelectionRoot1, 3)->SetIsOn(true);  // the first turns off first, then this one on
     EXPECT_EQ(inkhold::UnitManager::Instance().SelectedUnitType, UnitType::Dragon);
     EXPECT_FALSE(toggle(*ui.SelectionRoot1, 0)->IsOn());
+}
+
+TEST_F(BattleScreenTest, ALevelOfferingNothingShowsNoToggleAndKeepsTheKnight) {
+    inkhold::PlayerData::Instance().SetCurLevel(3);
+    inkhold::UnitManager::Instance().SelectedUnitType = UnitType::Giant;
+    GameUI& ui = Open();
+    StepSeconds(0.2);
+    EXPECT_EQ(Toggles(*ui.SelectionRoot1), 0u);
+    EXPECT_EQ(inkhold::UnitManager::Instance().SelectedUnitType, UnitType::Knight);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
 }
 
 TEST_F(BattleScreenTest, CoinBoxLevelsShowTheRewardAndOthersLeaveIt) {

@@ -93,6 +93,17 @@ TEST_F(ScreensTest, StripShowsTheGroupOfTenWithTheCurrentLevelMarked) {
     EXPECT_EQ(screen.LevelTxt->text, "LV.13");
 }
 
+TEST_F(ScreensTest, LevelTenClosesTheFirstGroup) {
+    player().SetCurLevel(10);
+    auto& screen = *Screen("MainUI").GetComponent<inkhold::MainUI>();
+    engine::Transform& strip = screen.GroupRoot->GetTransform();
+    ASSERT_EQ(strip.ChildCount(), 10);
+    EXPECT_TRUE(strip.Child(9)->GetTransform().Find("Full")->ActiveSelf());
+    EXPECT_TRUE(strip.Child(9)->GetTransform().Find("Mark")->ActiveSelf());
+    EXPECT_FALSE(strip.Child(8)->GetTransform().Find("Mark")->ActiveSelf());
+    EXPECT_EQ(screen.LevelTxt->text, "LV.10");
+}
+
 TEST_F(ScreensTest, StartButtonFillsTheInkAndStartsTheLevel) {
     ASSERT_TRUE(engine::Scenes::LoadNow("Main"));
     engine::Object& main = Screen("MainUI");
