@@ -9,6 +9,7 @@
 #include "game/battle/unit_manager.h"
 #include "game/core/config.h"
 #include "game/core/game_controller.h"
+#include "game/core/haptic_pulse.h"
 #include "game/core/player_data.h"
 
 namespace inkhold {
@@ -67,7 +68,7 @@ void CoinBox::OnDead() {
     if (CurState == UnitState::Dead) {
         return;
     }
-    PulseDeath();
+    HapticPulse();
     CurState = UnitState::Dead;
     UnitManager::Instance().RemoveUnit(*this);
     SetUnitAnimation(Owner(), UnitAnimation::Death);

@@ -8,6 +8,7 @@
 #include "game/battle/unit_effects.h"
 #include "game/core/config.h"
 #include "game/core/game_controller.h"
+#include "game/core/haptic_pulse.h"
 #include "game/core/player_data.h"
 
 namespace inkhold {
@@ -125,7 +126,7 @@ void FightingUnit::OnDead() {
     if (CurState == UnitState::Dead) {
         return;
     }
-    PulseDeath();
+    HapticPulse();
     CurState = UnitState::Dead;
     UnitManager::Instance().RemoveUnit(*this);
     SetUnitAnimation(Owner(), UnitAnimation::Death);

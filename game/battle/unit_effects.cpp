@@ -1,7 +1,6 @@
 #include "game/battle/unit_effects.h"
 
 #include "engine/core/error.h"
-#include "engine/host/services.h"
 #include "engine/render/particle_effect.h"
 #include "game/core/effect_pool.h"
 
@@ -29,10 +28,6 @@ void PlayParticles(engine::Object& effect) {
         throw engine::EngineError("effect \"" + effect.Name() + "\" has no ParticleEffect");
     }
     particles->Play();
-}
-
-void PulseDeath() {
-    engine::Services::Haptic().Pulse(engine::HapticKind::MediumImpact);
 }
 
 }  // namespace inkhold

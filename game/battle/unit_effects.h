@@ -1,6 +1,6 @@
-// What a unit shows and sends when it is struck or falls: a pooled hit or death effect placed at a
-// point and played, and the haptic pulse of a death. The effect pool owns the effect objects;
-// they go back to it on their own (AutoHideEffect, real time). Main thread.
+// What a unit shows when it is struck or falls: a pooled hit or death effect placed at a point
+// and played (the pulse of a death is HapticPulse, game/core/haptic_pulse.h). The effect pool owns
+// the effect objects; they go back to it on their own (AutoHideEffect, real time). Main thread.
 #pragma once
 
 #include "engine/core/math.h"
@@ -15,8 +15,5 @@ void ShowDieEffect(engine::Vec3 position);
 // Plays the ParticleEffect on `effect` or among its children (with their own effects); an object
 // without one is an authoring error and throws engine::EngineError naming it.
 void PlayParticles(engine::Object& effect);
-
-// The medium-impact pulse sent once for every unit or coin box that dies.
-void PulseDeath();
 
 }  // namespace inkhold

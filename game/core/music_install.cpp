@@ -2,12 +2,19 @@
 
 #include "game/core/audio_clip_field.h"
 #include "game/core/button_sound.h"
+#include "game/core/click_sound.h"
 #include "game/core/music_manager.h"
+#include "game/core/scene_music.h"
+#include "game/core/show_sound.h"
+#include "game/core/sound_name.h"
 
 namespace inkhold {
 
 void RegisterAudioComponents(engine::ComponentRegistry& registry) {
     registry.Register<ButtonSound>().Field("Sound", &ButtonSound::Sound);
+    registry.Register<ClickSound>();
+    registry.Register<SceneMusic>().Field("Music", &SceneMusic::Music);
+    registry.Register<ShowSound>().Field("Sound", &ShowSound::Sound);
 }
 
 void ResetAudioStatics() {

@@ -10,11 +10,11 @@
 #include "engine/prefs/prefs.h"
 #include "game/core/coroutine_tool.h"
 #include "game/core/dont_destroy.h"
+#include "game/core/sound_name.h"
 
 namespace inkhold {
 namespace {
 
-constexpr const char* kClipFolder = "Audios/";
 // A one-shot sound object outlives its clip by this much real time.
 constexpr float kRemoveAfterEnd = 1;
 
@@ -79,7 +79,7 @@ void MusicManager::PlayBGM(const std::string& name) {
     }
     // The track before stops even when the new one does not load.
     source->Stop();
-    source->SetClip(engine::AudioClips::Load(kClipFolder + name));
+    source->SetClip(engine::AudioClips::Load(SoundClipPath(name)));
     if (mActiveBgm && source->Clip()) {
         source->Play();
     }
@@ -97,7 +97,7 @@ void MusicManager::PlaySound(const std::string& name) {
     }
     engine::Log::Info(name);
     // A clip that does not load is logged by the loader; nothing is made for it.
-    if (engine::AudioClipPtr clip = engine::AudioClips::Load(kClipFolder + name)) {
+    if (engine::AudioClipPtr clip = engine::AudioClips::Load(SoundClipPath(name))) {
         playOnce(name, std::move(clip));
     }
 }
@@ -132,7 +132,7 @@ void MusicManager::PlaySoundLoop(const std::string& name) {
     if (alreadyPlays) {
         return;
     }
-    engine::AudioClipPtr clip = engine::AudioClips::Load(kClipFolder + name);
+    engine::AudioClipPtr clip = engine::AudioClips::Load(SoundClipPath(name));
     if (!clip) {
         return;
     }

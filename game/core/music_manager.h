@@ -1,8 +1,9 @@
 // MusicManager: one looping music track and any number of sound effects, each sound on a scene
 // object of its own under "SoundAudios"; "BGMAudios" holds the music source. Both roots survive
 // scene changes. The music and sound switches are read once from the stored setting
-// "ActiveSound" when the manager is made. Made on first use, kept for the run; main thread only.
-// One-shot sounds are removed on real time (the scheduler's delayed calls).
+// "ActiveSound" when the manager is made; after that the settings screen's sound toggle sets them.
+// Made on first use, kept for the run; main thread only. One-shot sounds are removed on real time
+// (the scheduler's delayed calls).
 #pragma once
 
 #include <any>

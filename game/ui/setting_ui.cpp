@@ -53,6 +53,10 @@ void SettingUI::onShakeValueChanged(engine::Object&, const std::any&, bool v) {
 
 void SettingUI::onSoundValueChanged(engine::Object&, const std::any&, bool v) {
     engine::Prefs::SetInt("ActiveSound", v ? 1 : 0);
+    // The manager reads the stored switch only when it is made, so it is told here as well:
+    // switched off, no new sound starts either; switched on, the current music plays again.
+    MusicManager::Instance().ActiveBGM(v);
+    MusicManager::Instance().ActiveSound(v);
     if (!v) {
         MusicManager::Instance().StopBGM();
         MusicManager::Instance().StopLoopSounds();
