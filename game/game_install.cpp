@@ -23,9 +23,9 @@
 #include "game/draw/draw_install.h"
 #include "game/effects/effects_install.h"
 #include "game/ui/end_screens.h"
-#include "game/ui/game_ui.h"
 #include "game/ui/gallery_page.h"
 #include "game/ui/gallery_tabs.h"
+#include "game/ui/game_ui.h"
 #include "game/ui/main_scene_showcase.h"
 #include "game/ui/main_ui.h"
 #include "game/ui/setting_ui.h"
@@ -125,7 +125,7 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
         .Field("Buttons", &GalleryTabs::Buttons)
         .Field("Pages", &GalleryTabs::Pages);
     registry.Register<MainSceneRandomUnits>().Field("UnitGroups",
-                                                     &MainSceneRandomUnits::UnitGroups);
+                                                    &MainSceneRandomUnits::UnitGroups);
     registry.Register<MainScenePresetUnit>().Field("Type", &MainScenePresetUnit::Type);
     registry.Register<WinUI>()
         .Inherit<UIBase>()

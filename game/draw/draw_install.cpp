@@ -1,8 +1,16 @@
 #include "game/draw/draw_install.h"
 
+#include "engine/anim/curve_field.h"
+#include "game/draw/auto_fly_item.h"
+#include "game/draw/auto_fly_to.h"
+#include "game/draw/blin_out_area.h"
 #include "game/draw/draw.h"
+#include "game/draw/fly_to_launcher.h"
 #include "game/draw/preset_point.h"
+#include "game/draw/reward_coins_fly.h"
 #include "game/draw/soldier.h"
+#include "game/draw/test_ai.h"
+#include "game/draw/test_scene.h"
 #include "game/draw/unit_select_area.h"
 
 namespace inkhold {
@@ -20,10 +28,44 @@ void RegisterDrawComponents(engine::ComponentRegistry& registry) {
     registry.Register<SelectGrid>()
         .Field("Type", &SelectGrid::Type)
         .Field("SelectMark", &SelectGrid::SelectMark);
+    registry.Register<AutoFlyItem>()
+        .Field("CurState", &AutoFlyItem::CurState)
+        .Field("Target", &AutoFlyItem::Target)
+        .Field("Speed", &AutoFlyItem::Speed)
+        .Field("XJumpCurve", &AutoFlyItem::XJumpCurve)
+        .Field("XJumpScale", &AutoFlyItem::XJumpScale)
+        .Field("YJumpCurve", &AutoFlyItem::YJumpCurve)
+        .Field("YJumpScale", &AutoFlyItem::YJumpScale)
+        .Field("Duration", &AutoFlyItem::Duration);
+    registry.Register<AutoFlyTo>()
+        .Field("Item", &AutoFlyTo::Item)
+        .Field("Target", &AutoFlyTo::Target);
+    registry.Register<RewardCoinsFly>()
+        .Field("From", &RewardCoinsFly::From)
+        .Field("To", &RewardCoinsFly::To)
+        .Field("Fly", &RewardCoinsFly::Fly)
+        .Field("Landing", &RewardCoinsFly::Landing)
+        .Field("CoinCount", &RewardCoinsFly::CoinCount)
+        .Field("Spread", &RewardCoinsFly::Spread);
+    registry.Register<FlyToLauncher>()
+        .Field("Fly", &FlyToLauncher::Fly)
+        .Field("From", &FlyToLauncher::From)
+        .Field("Counter", &FlyToLauncher::Counter)
+        .Field("Count", &FlyToLauncher::Count)
+        .Field("Spread", &FlyToLauncher::Spread)
+        .Field("Interval", &FlyToLauncher::Interval);
+    registry.Register<TestScene>()
+        .Field("SceneName", &TestScene::SceneName)
+        .Field("LevelName", &TestScene::LevelName);
+    registry.Register<TestAI>();
+    registry.Register<BlinOutArea>()
+        .Field("Img", &BlinOutArea::Img)
+        .Field("Speed", &BlinOutArea::Speed);
 }
 
 void ResetDrawStatics() {
     SelectGrid::CurSelect = nullptr;
+    TestAI::Instance = nullptr;
 }
 
 }  // namespace inkhold

@@ -10,14 +10,13 @@ void GalleryTabs::FirstFrame() {
         if (!Buttons[i]) {
             continue;
         }
-        ClickListener::AddCallBack(
-            *Buttons[i],
-            [self, i](engine::Object&, const std::any&) {
-                if (self) {
-                    self->ShowPage(i);
-                }
-            },
-            {});
+        ClickListener::AddCallBack(*Buttons[i],
+                                   [self, i](engine::Object&, const std::any&) {
+                                       if (self) {
+                                           self->ShowPage(i);
+                                       }
+                                   },
+                                   {});
     }
     ShowPage(0);
 }

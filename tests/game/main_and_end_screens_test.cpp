@@ -140,13 +140,11 @@ TEST_P(WinRoadTest, PaysAndAdvancesAsTheRoadSays) {
     EXPECT_FALSE(UIManager::Instance().IsUIOpened("WinUI"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, WinRoadTest,
-                         testing::Values(WinRoad{"NextBtn", "", 100, true},
-                                         WinRoad{"AdsBtn", "3", 300, true},
-                                         WinRoad{"AdsBtn", "0", 0, true},
-                                         WinRoad{"AdsBtn", "1", 100, true},
-                                         WinRoad{"AdsBtn", "lots", 100, true},
-                                         WinRoad{"ReturnBtn", "", 0, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Roads, WinRoadTest,
+    testing::Values(WinRoad{"NextBtn", "", 100, true}, WinRoad{"AdsBtn", "3", 300, true},
+                    WinRoad{"AdsBtn", "0", 0, true}, WinRoad{"AdsBtn", "1", 100, true},
+                    WinRoad{"AdsBtn", "lots", 100, true}, WinRoad{"ReturnBtn", "", 0, true}));
 
 TEST_F(ScreensTest, LoseRoadsKeepLevelAndDiamonds) {
     engine::Object& lose = Screen("LoseUI");
