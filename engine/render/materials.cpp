@@ -186,21 +186,8 @@ void ClearCache() {
 namespace engine {
 
 void FieldCodec<MaterialPtr>::Read(json::View v, MaterialPtr& out, const ReadContext& ctx) {
-    if (v.IsNull()) {
-        out = nullptr;
-        return;
-    }
-    std::string path;
-    FieldCodec<std::string>::Read(v, path, ctx);
-    if (path.empty()) {
-        out = nullptr;
-        return;
-    }
-    try {
-        out = Materials::LoadOrThrow(path);
-    } catch (const EngineError& e) {
-        ctx.Fail("material \"" + path + "\": " + e.what());
-    }
+    ReadAssetReference(v, out, ctx, "material",
+                       [](const std::string& path) { return Materials::LoadOrThrow(path); });
 }
 
 }  // namespace engine

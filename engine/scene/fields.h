@@ -220,6 +220,27 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+// An asset field given by resource path (a material, a clip): null or "" is none; otherwise
+// `load(path)` gives the asset or throws, and a failing load is an error of the field.
+template <typename Ptr, typename Load>
+void ReadAssetReference(json::View v, Ptr& out, const ReadContext& ctx, const char* kind,
+                        Load&& load) {
+    out = nullptr;
+    if (v.IsNull()) {
+        return;
+    }
+    std::string path;
+    FieldCodec<std::string>::Read(v, path, ctx);
+    if (path.empty()) {
+        return;
+    }
+    try {
+        out = load(path);
+    } catch (const EngineError& e) {
+        ctx.Fail(std::string(kind) + " \"" + path + "\": " + e.what());
+    }
+}
+
 // Shared by every reference codec: records a fixup for "@path", or assigns null at once.
 void ReadReference(json::View v, const ReadContext& ctx, std::function<void(Object*)> assign);
 

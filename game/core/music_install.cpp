@@ -1,6 +1,6 @@
 #include "game/core/music_install.h"
 
-#include "game/core/audio_clip_field.h"
+#include "engine/audio/audio_clip_field.h"
 #include "game/core/button_sound.h"
 #include "game/core/click_sound.h"
 #include "game/core/music_manager.h"
