@@ -250,11 +250,13 @@ TEST_F(RewardCoinsTest, PayingTheRewardSendsCoinsThatOutliveTheScreen) {
     Step();
     EXPECT_FALSE(inkhold::UIManager::Instance().IsUIOpened("WinUI"));
     ASSERT_NE(Layer(), nullptr);
-    auto* coins = Layer()->GetTransform().Find("Coins")->GetComponent<AutoFlyTo>();
+    engine::Ref<AutoFlyTo> coins = Layer()->GetTransform().Find("Coins")->GetComponent<AutoFlyTo>();
     EXPECT_EQ(coins->ItemsInFlight(), 6u);
-    StepSeconds(3);
-    EXPECT_EQ(coins->ItemsInFlight(), 0u);
-    Step();
+    // The layer goes once its coins have landed; it takes the fly-to with it.
+    for (int frame = 0; frame < 180 && coins; ++frame) {
+        Step();
+    }
+    EXPECT_FALSE(coins.alive());
     EXPECT_EQ(Layer(), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
 }
