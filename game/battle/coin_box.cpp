@@ -9,7 +9,6 @@
 #include "game/battle/unit_manager.h"
 #include "game/core/config.h"
 #include "game/core/game_controller.h"
-#include "game/core/haptic_pulse.h"
 #include "game/core/player_data.h"
 
 namespace inkhold {
@@ -65,15 +64,9 @@ void CoinBox::OnDamage(float attack) {
 }
 
 void CoinBox::OnDead() {
-    if (CurState == UnitState::Dead) {
-        return;
+    if (FallOnce(*this)) {
+        hud().RemoveCoinBoxHud(Owner());
     }
-    HapticPulse();
-    CurState = UnitState::Dead;
-    UnitManager::Instance().RemoveUnit(*this);
-    SetUnitAnimation(Owner(), UnitAnimation::Death);
-    ShowDieEffect(GetTransform().Position());
-    hud().RemoveCoinBoxHud(Owner());
 }
 
 const engine::MethodTable* CoinBox::Methods() const {

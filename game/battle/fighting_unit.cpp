@@ -8,7 +8,6 @@
 #include "game/battle/unit_effects.h"
 #include "game/core/config.h"
 #include "game/core/game_controller.h"
-#include "game/core/haptic_pulse.h"
 #include "game/core/player_data.h"
 
 namespace inkhold {
@@ -123,14 +122,7 @@ void FightingUnit::OnDamage(float attack) {
 }
 
 void FightingUnit::OnDead() {
-    if (CurState == UnitState::Dead) {
-        return;
-    }
-    HapticPulse();
-    CurState = UnitState::Dead;
-    UnitManager::Instance().RemoveUnit(*this);
-    SetUnitAnimation(Owner(), UnitAnimation::Death);
-    ShowDieEffect(GetTransform().Position());
+    FallOnce(*this);
 }
 
 bool FightingUnit::IsWithinReach(const BaseUnit& target) const {

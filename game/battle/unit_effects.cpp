@@ -2,7 +2,11 @@
 
 #include "engine/core/error.h"
 #include "engine/render/particle_effect.h"
+#include "game/battle/base_unit.h"
+#include "game/battle/unit_animation.h"
+#include "game/battle/unit_manager.h"
 #include "game/core/effect_pool.h"
+#include "game/core/haptic_pulse.h"
 
 namespace inkhold {
 namespace {
@@ -28,6 +32,18 @@ void PlayParticles(engine::Object& effect) {
         throw engine::EngineError("effect \"" + effect.Name() + "\" has no ParticleEffect");
     }
     particles->Play();
+}
+
+bool FallOnce(BaseUnit& unit) {
+    if (unit.CurState == UnitState::Dead) {
+        return false;
+    }
+    HapticPulse();
+    unit.CurState = UnitState::Dead;
+    UnitManager::Instance().RemoveUnit(unit);
+    SetUnitAnimation(unit.Owner(), UnitAnimation::Death);
+    ShowDieEffect(unit.GetTransform().Position());
+    return true;
 }
 
 }  // namespace inkhold

@@ -12,6 +12,13 @@ namespace inkhold {
 void ShowHitEffect(engine::Vec3 position);
 void ShowDieEffect(engine::Vec3 position);
 
+class BaseUnit;
+
+// The death every unit that can fall goes through, once: the pulse, state Dead, the delayed
+// removal, the death animation and the death effect. False (and nothing done) when the unit is
+// already dead.
+bool FallOnce(BaseUnit& unit);
+
 // Plays the ParticleEffect on `effect` or among its children (with their own effects); an object
 // without one is an authoring error and throws engine::EngineError naming it.
 void PlayParticles(engine::Object& effect);
