@@ -196,23 +196,7 @@ const AnimController* Load(std::string_view resourcePath) {
 
 std::vector<std::string> CheckAll() {
     std::vector<std::string> errors;
-    const std::filesystem::path resources = Resources::AssetsRoot() / "Resources";
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    if (std::filesystem::is_directory(resources, error)) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(resources, error)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file() && name.size() > kExtension.size() &&
-                name.ends_with(kExtension)) {
-                files.push_back(entry.path());
-            }
-        }
-    }
-    if (error) {
-        errors.push_back(Str(resources.string(), ": cannot be listed: ", error.message()));
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
+    for (const auto& file : Resources::ListFiles({kExtension})) {
         try {
             if (!loadFile(file)) {
                 errors.push_back(file.string() + ": cannot be read");

@@ -65,18 +65,7 @@ AudioClipPtr Load(std::string_view resourcePath) {
 std::vector<std::string> CheckAll() {
     std::vector<std::string> errors;
     const std::filesystem::path resources = Resources::AssetsRoot() / "Resources";
-    std::error_code error;
-    if (!std::filesystem::is_directory(resources, error)) {
-        return errors;
-    }
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(resources, error)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && (name.ends_with(kWav) || name.ends_with(kSynth))) {
-            files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<std::filesystem::path> files = Resources::ListFiles({kWav, kSynth});
     // Each file on its own: with "x.wav" and "x.synth.json" side by side a load by path would
     // only ever see the WAV.
     for (const std::filesystem::path& file : files) {

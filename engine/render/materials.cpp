@@ -155,18 +155,11 @@ const Material* DefaultFor(std::string_view shaderName) {
 std::vector<std::string> CheckAll() {
     std::vector<std::string> errors;
     const std::filesystem::path resources = Resources::AssetsRoot() / "Resources";
-    std::error_code error;
-    if (!std::filesystem::is_directory(resources, error)) {
-        return errors;
-    }
     std::vector<std::string> paths;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(resources, error)) {
-        std::string relative = entry.path().lexically_relative(resources).generic_string();
-        if (entry.is_regular_file() && relative.ends_with(kExtension)) {
-            paths.push_back(relative.substr(0, relative.size() - kExtension.size()));
-        }
+    for (const std::filesystem::path& file : Resources::ListFiles({kExtension})) {
+        std::string relative = file.lexically_relative(resources).generic_string();
+        paths.push_back(relative.substr(0, relative.size() - kExtension.size()));
     }
-    std::sort(paths.begin(), paths.end());
     for (const std::string& path : paths) {
         try {
             LoadOrThrow(path);

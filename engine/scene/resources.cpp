@@ -1,5 +1,6 @@
 #include "engine/scene/resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -57,6 +58,32 @@ std::optional<std::filesystem::path> Resolve(std::string_view resourcePath,
         }
     }
     return std::nullopt;
+}
+
+std::vector<std::filesystem::path> ListFiles(std::initializer_list<std::string_view> suffixes) {
+    std::vector<std::filesystem::path> files;
+    const std::filesystem::path resources = cache().root / "Resources";
+    std::error_code error;
+    if (!std::filesystem::is_directory(resources, error)) {
+        return files;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(resources, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        for (std::string_view suffix : suffixes) {
+            if (name.size() > suffix.size() && name.ends_with(suffix)) {
+                files.push_back(entry.path());
+                break;
+            }
+        }
+    }
+    if (error) {
+        Log::Error(Str(resources.string(), ": cannot be listed: ", error.message()));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {

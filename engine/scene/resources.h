@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/object.h"
 
@@ -28,6 +29,10 @@ std::optional<std::filesystem::path> Resolve(std::string_view resourcePath,
 const Object* LoadTemplate(std::string_view resourcePath);
 // A text asset (.json or .txt). Nullopt when missing.
 std::optional<std::string> LoadText(std::string_view resourcePath);
+
+// Every file under Resources/ whose name ends with one of the suffixes (".anim.json"), sorted, as
+// full paths. Used by the content checks of each kind of asset.
+std::vector<std::filesystem::path> ListFiles(std::initializer_list<std::string_view> suffixes);
 
 // Reads a whole file; nullopt with a logged error when it cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& file);

@@ -285,22 +285,9 @@ Sprite ParseDescription(json::View root, const std::string& file) {
     return sprite;
 }
 
-std::vector<std::string> CheckAll(const std::filesystem::path& assetsRoot) {
+std::vector<std::string> CheckAll() {
     std::vector<std::string> errors;
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    const std::filesystem::path resources = assetsRoot / "Resources";
-    if (!std::filesystem::is_directory(resources, error)) {
-        return errors;
-    }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(resources, error)) {
-        std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name.size() > kDescriptionExtension.size() &&
-            name.ends_with(kDescriptionExtension)) {
-            files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<std::filesystem::path> files = Resources::ListFiles({kDescriptionExtension});
     for (const std::filesystem::path& file : files) {
         std::optional<std::string> text = Resources::ReadFile(file);
         if (!text) {

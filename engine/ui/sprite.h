@@ -71,7 +71,7 @@ std::shared_ptr<const Sprite> Load(std::string_view resourcePath);
 // Reads a sprite description; errors throw ContentError naming `file` and the JSON path.
 Sprite ParseDescription(json::View root, const std::string& file);
 // Every "*.sprite.json" under <assetsRoot>/Resources, parsed: one line per broken file.
-std::vector<std::string> CheckAll(const std::filesystem::path& assetsRoot);
+std::vector<std::string> CheckAll();
 void Reset();
 }  // namespace Sprites
 

@@ -104,7 +104,7 @@ void Install() {
         Font::ResetCache();
     });
     Runtime::AddContentCheck("ui.sprites",
-                             [] { return Sprites::CheckAll(Resources::AssetsRoot()); });
+                             [] { return Sprites::CheckAll(); });
 }
 
 }  // namespace engine::Ui

@@ -303,7 +303,7 @@ TEST_F(UiGraphicsTest, BrokenSpritesAreReportedWithTheirPlace) {
 }
 
 TEST_F(UiGraphicsTest, ShippedSpritesAreValid) {
-    EXPECT_THAT(engine::Sprites::CheckAll(INKHOLD_ASSETS_DIR), testing::IsEmpty());
+    EXPECT_THAT(engine::Sprites::CheckAll(), testing::IsEmpty());
 }
 
 }  // namespace
