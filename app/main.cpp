@@ -1,11 +1,13 @@
-// inkhold: boots the engine on the game's content and runs frames. Without a display (or with
-// --headless) it runs as fast as it can on a fixed 1/60 s frame and reports what it did.
+// inkhold: boots the engine on the game's content and runs frames: in a window when there is a
+// display, else (or with --headless) as fast as it can on a fixed 1/60 s frame, reporting what it
+// did.
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/bot/autoplay.h"
+#include "app/desktop_run.h"
 #include "app/options.h"
 #include "app/run_report.h"
 #include "engine/core/log.h"
@@ -33,7 +35,8 @@ std::filesystem::path defaultAssetsRoot(const char* argv0) {
     std::filesystem::path exe = std::filesystem::canonical(argv0, error);
     for (std::filesystem::path dir = exe.parent_path(); !error && !dir.empty();
          dir = dir.parent_path()) {
-        if (std::filesystem::is_regular_file(dir / "assets" / "ProjectSettings.json", error)) {
+        std::error_code missing;  // most folders on the way up have no assets: not an error
+        if (std::filesystem::is_regular_file(dir / "assets" / "ProjectSettings.json", missing)) {
             return dir / "assets";
         }
         if (dir == dir.parent_path()) {
@@ -92,6 +95,23 @@ int main(int argc, char** argv) {
         std::cout << "inkhold: content " << boot.assetsRoot.string() << "\n"
                   << "inkhold: stored settings " << report.prefsFile.string() << "\n"
                   << "inkhold: event log " << report.eventLogFile.string() << "\n";
+        if (!options.headless && (app::DisplayAvailable() || !options.screenshot.empty())) {
+            app::DesktopRunOptions desktop;
+            desktop.frames = options.frames;
+            desktop.autoplay = options.autoplay;
+            desktop.seed = options.seed.value_or(1);
+            desktop.screenshot = options.screenshot;
+            desktop.dataDirectory = boot.dataDirectory;
+            desktop.eventLog = report.eventLog;
+            app::DesktopRunResult result = app::RunDesktop(desktop, std::cout);
+            if (result == app::DesktopRunResult::Done) {
+                return kExitDone;
+            }
+            if (result == app::DesktopRunResult::Failed || !options.screenshot.empty()) {
+                return kExitFailure;
+            }
+            std::cout << "inkhold: no window could be opened; running headless\n";
+        }
         app::RunReport run(std::cout);
         run.AfterFrame();
         if (options.autoplay) {

@@ -13,13 +13,15 @@ bool parseNumber(const std::string& text, Int& out) {
 
 std::string UsageText() {
     return "usage: inkhold [options]\n"
-           "  --headless         run without a window or an audio device\n"
+           "  --headless         run without a window or an audio device (the default when\n"
+           "                     there is no display)\n"
            "  --frames N         stop after N frames\n"
            "  --autoplay N       a bot plays N levels through the real screens\n"
            "  --seed S           seed of the run's random numbers\n"
            "  --scene NAME       start in the scene NAME (for example Gallery or Sandbox)\n"
            "  --data-dir DIR     stored settings and the event log (default: XDG data home)\n"
            "  --assets DIR       another content folder\n"
+           "  --screenshot FILE  render in a hidden window and save the last frame as PNG\n"
            "  --validate         load every table, template and scene and report every error\n"
            "  --help             this text\n"
            "exit codes: 0 done, 2 content or usage error, 1 anything else\n";
@@ -94,10 +96,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.assetsRoot = *v;
+        } else if (arg == "--screenshot") {
+            const std::string* v = value("a file name");
+            if (v == nullptr) {
+                return result;
+            }
+            o.screenshot = *v;
         } else {
             result.error = "unknown option \"" + arg + "\"";
             return result;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        result.error = "--screenshot needs a window, so it does not go with --headless";
     }
     return result;
 }

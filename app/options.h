@@ -20,6 +20,7 @@ struct Options {
     std::string scene;  // start in this scene instead of the first one
     std::filesystem::path assetsRoot;
     std::filesystem::path dataDirectory;
+    std::filesystem::path screenshot;  // save the last frame here (needs a display)
 };
 
 struct ParseResult {

@@ -24,15 +24,26 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 // Longer than any level or screen may take before it counts as a stall.
 constexpr double kStallSeconds = 600;
+constexpr int kEndScreenFrames = 90;
+
+// The caller's step after each frame, and whether it asked to stop; set for one RunAutoplay.
+AfterAutoplayFrame gAfterFrame;
+bool gStopRequested = false;
 
 void frame() {
+    if (gStopRequested) {
+        return;
+    }
     engine::FrameLoop::RunFrame(kFrame);
+    if (gAfterFrame && !gAfterFrame()) {
+        gStopRequested = true;
+    }
 }
 
 bool waitFor(const std::function<bool()>& done) {
     const double start = engine::Time::RealTimeSinceStartup();
     while (!done()) {
-        if (engine::Time::RealTimeSinceStartup() - start > kStallSeconds) {
+        if (gStopRequested || engine::Time::RealTimeSinceStartup() - start > kStallSeconds) {
             return false;
         }
         frame();
@@ -85,9 +96,7 @@ void buyUpgrades() {
     }
 }
 
-}  // namespace
-
-AutoplayReport RunAutoplay(int levels, uint64_t seed, std::ostream& out) {
+AutoplayReport playLevels(int levels, uint64_t seed, std::ostream& out) {
     AutoplayReport report;
     std::mt19937_64 random(seed);
     if (auto* host = dynamic_cast<engine::RecordingHost*>(&engine::Host::Bridge())) {
@@ -98,6 +107,9 @@ AutoplayReport RunAutoplay(int levels, uint64_t seed, std::ostream& out) {
         host->SetAutoAnswer("ShowRewardVideo", "2");
     }
     if (!waitFor([] { return isOpen("MainUI"); })) {
+        if (gStopRequested) {
+            return report;
+        }
         report.stalled = true;
         out << "autoplay: the main screen never opened\n";
         return report;
@@ -137,18 +149,29 @@ AutoplayReport RunAutoplay(int levels, uint64_t seed, std::ostream& out) {
             return isOpen("WinUI") || isOpen("LoseUI");
         });
         if (!ended) {
+            if (gStopRequested) {
+                return report;
+            }
             report.stalled = true;
             out << "autoplay: level " << level << " never ended\n";
             return report;
         }
         const bool won = isOpen("WinUI");
         const double seconds = engine::Time::GameTime() - start;
+        // A player reads the end screen before pressing on; so does the bot, which also lets a
+        // window or a screenshot show the screen after its opening animation.
+        for (int i = 0; i < kEndScreenFrames; ++i) {
+            frame();
+        }
         if (won) {
             ++report.wins;
             // One win in three takes the reward road through a rewarded advertisement.
             clickOn("WinUI", random() % 3 == 0 ? "Panel/AdsBtn" : "Panel/NextBtn");
             replaying = false;
             if (!waitFor([] { return isOpen("MainUI"); })) {
+                if (gStopRequested) {
+                    return report;
+                }
                 report.stalled = true;
                 return report;
             }
@@ -157,6 +180,9 @@ AutoplayReport RunAutoplay(int levels, uint64_t seed, std::ostream& out) {
             clickOn("LoseUI", "Panel/RestartBtn");
             replaying = true;
             if (!waitFor([] { return isOpen("GameUI") && !isOpen("LoseUI"); })) {
+                if (gStopRequested) {
+                    return report;
+                }
                 report.stalled = true;
                 return report;
             }
@@ -171,6 +197,21 @@ AutoplayReport RunAutoplay(int levels, uint64_t seed, std::ostream& out) {
         << report.losses << " lost; now at level " << player.CurLevel() << " with "
         << player.Diamond() << " diamonds, ink level " << player.InkLevel() << ", unit level "
         << player.UnitLevel() << "\n";
+    return report;
+}
+
+}  // namespace
+
+AutoplayReport RunAutoplay(int levels, uint64_t seed, std::ostream& out,
+                           AfterAutoplayFrame afterFrame) {
+    gAfterFrame = std::move(afterFrame);
+    gStopRequested = false;
+    AutoplayReport report = playLevels(levels, seed, out);
+    if (gStopRequested) {
+        report.stopped = true;
+        out << "autoplay: stopped after " << report.levelsPlayed << " levels\n";
+    }
+    gAfterFrame = nullptr;
     return report;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 
 namespace inkhold {
@@ -15,9 +16,14 @@ struct AutoplayReport {
     int wins = 0;
     int losses = 0;
     bool stalled = false;  // a level or a screen that never ended
+    bool stopped = false;  // the caller's after-frame step asked to stop early
 };
 
+// Called after every frame the bot runs (to show it in a window, say); false stops the bot.
+using AfterAutoplayFrame = std::function<bool()>;
+
 // Expects the game booted (first scene loaded, the recording host in place).
-AutoplayReport RunAutoplay(int levels, uint64_t seed, std::ostream& out);
+AutoplayReport RunAutoplay(int levels, uint64_t seed, std::ostream& out,
+                           AfterAutoplayFrame afterFrame = {});
 
 }  // namespace inkhold

@@ -12,7 +12,11 @@ std::vector<Shader> makeBuiltIns() {
         {"Standard",
          ShaderBlend::Opaque,
          true,
-         {{"_Color", kColor}, {"_MainTex", kTexture}, {"_Glossiness", kNumber}}},
+         // _TileSize: world units one repeat of _MainTex covers, mapped flat from above.
+         {{"_Color", kColor},
+          {"_MainTex", kTexture},
+          {"_Glossiness", kNumber},
+          {"_TileSize", kNumber}}},
         {"Unlit/Color", ShaderBlend::Opaque, false, {{"_Color", kColor}}},
         {"Unlit/Texture", ShaderBlend::Opaque, false, {{"_Color", kColor}, {"_MainTex", kTexture}}},
         {"Unlit/Transparent",

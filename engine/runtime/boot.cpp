@@ -31,9 +31,9 @@ BootReport Boot(const BootOptions& options) {
         report.prefsFile = options.dataDirectory / "prefs.json";
         Prefs::UseStore(std::make_unique<FilePrefsStore>(report.prefsFile));
         report.eventLogFile = options.dataDirectory / "events.jsonl";
-        auto eventLog = std::make_shared<EventLog>(report.eventLogFile);
-        Services::SetEventLog(eventLog);
-        Host::UseRecordingHost(eventLog);
+        report.eventLog = std::make_shared<EventLog>(report.eventLogFile);
+        Services::SetEventLog(report.eventLog);
+        Host::UseRecordingHost(report.eventLog);
     }
     report.scene = options.firstScene.empty() ? settings.firstScene : options.firstScene;
     if (report.scene.empty()) {

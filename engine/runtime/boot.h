@@ -3,7 +3,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+namespace engine {
+class EventLog;
+}
 
 namespace engine::Runtime {
 
@@ -20,6 +25,7 @@ struct BootReport {
     std::string scene;  // the scene that was loaded
     std::filesystem::path prefsFile;
     std::filesystem::path eventLogFile;
+    std::shared_ptr<EventLog> eventLog;  // what the services and the host write to; null in memory
 };
 
 // Resets the run, then boots. Content problems are reported, not thrown.

@@ -152,13 +152,14 @@ private:
 std::unique_ptr<Mixer> OpenAudioDevice() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) {
-        Log::Error("audio: no audio device could be opened; the game runs without sound");
+        // A machine without sound is normal (a server, a virtual display): not an error.
+        Log::Warning("audio: no audio device could be opened; the game runs without sound");
         return std::make_unique<NullMixer>();
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
-        Log::Error(Str("audio: the audio device would not start (ALC error ", alcGetError(device),
-                       "); the game runs without sound"));
+        Log::Warning(Str("audio: the audio device would not start (ALC error ", alcGetError(device),
+                         "); the game runs without sound"));
         if (context != nullptr) {
             alcDestroyContext(context);
         }

@@ -1,0 +1,147 @@
+#include "app/desktop_run.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ostream>
+#include <thread>
+
+#include "app/bot/autoplay.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/openal/openal_mixer.h"
+#include "engine/core/log.h"
+#include "engine/host/desktop_host.h"
+#include "engine/host/host_bridge.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/runtime/frame_loop.h"
+#include "engine/time/clock.h"
+#include "engine/window/window.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kFixedFrame = 1.0 / 60.0;
+// Without a target frame rate the window runs at a phone's 60 frames a second, so that a window
+// system without vsync (a virtual display, say) does not spin a core for nothing.
+constexpr int kDefaultFrameRate = 60;
+// A frame that took longer (the window was dragged, the machine slept) counts as this long.
+constexpr double kLongestFrame = 0.25;
+
+// Waits out the rest of the frame that began at `frameStart` on the window's clock.
+void paceFrame(const engine::Window& window, double frameStart) {
+    int rate =
+        engine::Time::TargetFrameRate() > 0 ? engine::Time::TargetFrameRate() : kDefaultFrameRate;
+    double left = frameStart + 1.0 / rate - window.Now();
+    if (left > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    }
+}
+
+class DesktopSession {
+public:
+    DesktopSession(const DesktopRunOptions& options, std::ostream& out)
+        : options_(options), out_(out) {}
+
+    DesktopRunResult Run() {
+        const bool watching = options_.screenshot.empty();
+        engine::WindowOptions windowOptions;
+        windowOptions.title = "Inkhold";
+        windowOptions.visible = watching;
+        window_ = engine::Window::Open(windowOptions);
+        if (window_ == nullptr) {
+            return DesktopRunResult::NoWindow;
+        }
+        renderer_ = engine::gl::GlRenderer::Create();
+        if (renderer_ == nullptr) {
+            return DesktopRunResult::Failed;
+        }
+        renderer_->Attach();
+        if (watching) {
+            engine::Audio::UseMixer(engine::OpenAudioDevice());
+        }
+        if (!options_.autoplay) {
+            // The bot answers advertisements itself; a player gets the simulated ones.
+            engine::Host::UseBridge(std::make_unique<engine::DesktopHost>(
+                engine::LoadDesktopHostSettings(options_.dataDirectory / "desktop-host.json"),
+                options_.eventLog));
+        }
+        bool ok = options_.autoplay ? playWithBot(watching) : play(watching);
+        renderer_->Detach();
+        if (ok && !options_.screenshot.empty()) {
+            ok = saveScreenshot();
+        }
+        return ok ? DesktopRunResult::Done : DesktopRunResult::Failed;
+    }
+
+private:
+    // After a frame ran (and was drawn): keep the picture if it may be the last, show it, read
+    // the window. False once the run should end.
+    bool afterFrame(bool watching) {
+        ++frames_;
+        if (!options_.screenshot.empty()) {
+            lastFrame_ = renderer_->ReadFramebuffer();
+        }
+        window_->SwapBuffers();
+        window_->PollEvents();
+        if (watching) {
+            paceFrame(*window_, frameStart_);
+        }
+        frameStart_ = window_->Now();
+        bool framesLeft = !options_.frames || frames_ < *options_.frames;
+        return framesLeft && !window_->CloseRequested();
+    }
+
+    bool play(bool watching) {
+        frameStart_ = window_->Now();
+        double previous = frameStart_;
+        do {
+            window_->PollEvents();
+            double now = window_->Now();
+            double delta = watching ? std::min(now - previous, kLongestFrame) : kFixedFrame;
+            previous = now;
+            engine::FrameLoop::RunFrame(delta);
+        } while (afterFrame(watching));
+        return true;
+    }
+
+    bool playWithBot(bool watching) {
+        frameStart_ = window_->Now();
+        inkhold::AutoplayReport report = inkhold::RunAutoplay(
+            *options_.autoplay, options_.seed, out_, [&] { return afterFrame(watching); });
+        return !report.stalled;
+    }
+
+    bool saveScreenshot() {
+        std::string error;
+        if (!engine::WritePng(lastFrame_, options_.screenshot, error)) {
+            engine::Log::Error(engine::Str("screenshot: ", error));
+            return false;
+        }
+        out_ << "inkhold: screenshot " << options_.screenshot.string() << " after " << frames_
+             << " frames, " << renderer_->LastFrameStats().drawCalls << " draw calls\n";
+        return true;
+    }
+
+    const DesktopRunOptions& options_;
+    std::ostream& out_;
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::gl::GlRenderer> renderer_;
+    engine::RgbaImage lastFrame_;
+    int64_t frames_ = 0;
+    double frameStart_ = 0;
+};
+
+}  // namespace
+
+bool DisplayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+DesktopRunResult RunDesktop(const DesktopRunOptions& options, std::ostream& out) {
+    DesktopSession session(options, out);
+    return session.Run();
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+// The game in a window: the frame loop fed by the monotonic clock and the window's pointer, drawn
+// by the GL renderer, sound through the audio device, advertisements shown by the desktop host.
+// With a screenshot file the window stays hidden and runs fixed 1/60 s frames, so that the same
+// command gives the same picture. Main thread; returns when the window closes or the frames run
+// out.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+
+namespace engine {
+class EventLog;
+}
+
+namespace app {
+
+struct DesktopRunOptions {
+    std::optional<int64_t> frames;  // stop after this many frames
+    std::optional<int> autoplay;    // the bot plays this many levels, shown in the window
+    uint64_t seed = 1;
+    std::filesystem::path screenshot;  // the last frame goes here as PNG
+    std::filesystem::path dataDirectory;
+    std::shared_ptr<engine::EventLog> eventLog;
+};
+
+enum class DesktopRunResult { Done, NoWindow, Failed };
+
+// NoWindow: no display or no OpenGL ES 3.0 context (logged); nothing has run yet.
+DesktopRunResult RunDesktop(const DesktopRunOptions& options, std::ostream& out);
+
+// True when a window system is there to open a window on.
+bool DisplayAvailable();
+
+}  // namespace app

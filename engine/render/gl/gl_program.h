@@ -1,0 +1,20 @@
+// Shader programs and GL error checks shared by the scene and UI renderers. Sources are GLSL ES
+// 3.00 ("#version 300 es" first), so that the same text runs on WebGL2. Main thread, with the GL
+// context current.
+#pragma once
+
+#include <string_view>
+
+#include "engine/render/gl/gl_api.h"
+
+namespace engine::gl {
+
+// Compiles and links a program; attribute locations come from the sources' layout qualifiers.
+// On failure logs the compiler's or linker's message with `name` and gives 0.
+GLuint BuildProgram(std::string_view name, std::string_view vertexSource,
+                    std::string_view fragmentSource);
+
+// Logs every pending GL error with `where` and gives how many there were.
+int CheckErrors(std::string_view where);
+
+}  // namespace engine::gl

@@ -1,0 +1,52 @@
+// The renderer of a frame: the 3D scene of every camera, then the UI over it, into the current
+// GL context's default framebuffer at the engine's screen size. Attached to the frame loop it
+// draws at FrameStage::Render each frame; a run reset drops its cached sprites and glyphs. Owned
+// by the app, which keeps the GL context current; main thread.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/gl/render_stats.h"
+#include "engine/render/rgba_image.h"
+
+namespace engine::gl {
+
+class SceneRenderer;
+class UiRenderer;
+
+class GlRenderer {
+public:
+    // Null, with the reason logged, when the context lacks what the renderer needs.
+    static std::unique_ptr<GlRenderer> Create();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Adds the frame step "render.gl" (after the trails are sampled); Detach removes it. The
+    // renderer must outlive its attachment.
+    void Attach();
+    void Detach();
+
+    // Draws one frame now at Screen::Width() x Screen::Height().
+    void RenderFrame();
+    const RenderStats& LastFrameStats() const { return lastFrame_; }
+    // Draw calls of the 3D and the UI passes of the last frame.
+    int LastSceneDrawCalls() const { return lastSceneDrawCalls_; }
+
+    // Waits until the GL has finished drawing what was asked of it (for timing frames).
+    void Finish() const;
+
+    // The default framebuffer as the last frame left it, top row first.
+    RgbaImage ReadFramebuffer() const;
+
+private:
+    GlRenderer(std::unique_ptr<SceneRenderer> scene, std::unique_ptr<UiRenderer> ui);
+
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+    RenderStats lastFrame_;
+    int lastSceneDrawCalls_ = 0;
+    bool attached_ = false;
+};
+
+}  // namespace engine::gl

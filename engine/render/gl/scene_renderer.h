@@ -1,0 +1,31 @@
+// The 3D half of a frame: every enabled camera, by depth, draws the active renderers (primitive
+// models posed from their animators, particles, trails) into its viewport of the screen or into
+// its render target. Owned by the GlRenderer; main thread, with the GL context current; reads the
+// frame's state after the late ticks (the models' animation time is the animators' game time).
+#pragma once
+
+#include <memory>
+
+#include "engine/render/gl/render_stats.h"
+
+namespace engine::gl {
+
+class SceneRenderer {
+public:
+    // Null, with the reason logged, when a program or buffer cannot be made.
+    static std::unique_ptr<SceneRenderer> Create();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws every enabled camera. Cameras without a target draw into the bound framebuffer,
+    // `framebufferWidth` x `framebufferHeight` pixels. Adds what it drew to `stats`.
+    void Draw(int framebufferWidth, int framebufferHeight, RenderStats& stats);
+
+private:
+    struct State;
+    explicit SceneRenderer(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace engine::gl

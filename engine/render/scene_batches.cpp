@@ -1,0 +1,258 @@
+#include "engine/render/scene_batches.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/core/object.h"
+#include "engine/render/camera.h"
+#include "engine/render/model_pose.h"
+#include "engine/render/model_renderer.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/rendering.h"
+#include "engine/render/trail_effect.h"
+#include "engine/time/clock.h"
+
+namespace engine {
+namespace {
+
+constexpr float kDefaultTileSize = 2;
+// A model reaching this far below y = 0 is the ground itself (or sunk into it): no blob under it.
+constexpr float kGroundDepthTolerance = 0.05f;
+// The blob is a little wider than the model's footprint, so that its soft edge shows around it.
+constexpr float kShadowSpread = 1.35f;
+// Height above the ground at which a model's blob has faded out.
+constexpr float kShadowFadeHeight = 4;
+
+bool seenBy(const Object& object, uint32_t mask) {
+    int layer = object.Layer();
+    return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
+}
+
+Color multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// Premultiplied, with alpha 0 when the colour adds light instead of covering.
+Color premultiplied(Color c, float alpha, bool additive) {
+    return {c.r * alpha, c.g * alpha, c.b * alpha, additive ? 0.0f : alpha};
+}
+
+PoseInput poseOf(const Object& object) {
+    PoseInput pose;
+    Animator* animator = object.GetComponent<Animator>();
+    if (animator == nullptr) {
+        return pose;
+    }
+    if (const AnimState* state = animator->CurrentState()) {
+        pose.clip = state->clip;
+        pose.stateTime = animator->StateTime();
+        pose.normalizedTime = animator->NormalizedTime();
+    }
+    return pose;
+}
+
+// Half extents along the frame's axes of a box with half extents `half` put through `m`.
+Vec3 extentThrough(const Mat4& m, Vec3 half) {
+    auto along = [&](int row) {
+        return std::fabs(m.m[0][row]) * half.x + std::fabs(m.m[1][row]) * half.y +
+               std::fabs(m.m[2][row]) * half.z;
+    };
+    return {along(0), along(1), along(2)};
+}
+
+// Box in model space around posed unit primitives (each fits in its unit cube).
+struct Bounds {
+    Vec3 min{1e30f, 1e30f, 1e30f};
+    Vec3 max{-1e30f, -1e30f, -1e30f};
+
+    void AddUnitCube(const Mat4& m) {
+        const Vec3 center{m.m[3][0], m.m[3][1], m.m[3][2]};
+        const Vec3 half = extentThrough(m, {0.5f, 0.5f, 0.5f});
+        min = {std::min(min.x, center.x - half.x), std::min(min.y, center.y - half.y),
+               std::min(min.z, center.z - half.z)};
+        max = {std::max(max.x, center.x + half.x), std::max(max.y, center.y + half.y),
+               std::max(max.z, center.z + half.z)};
+    }
+};
+
+}  // namespace
+
+SceneView SceneView::Of(const Camera& camera) {
+    const Transform& t = camera.GetTransform();
+    return {camera.cullingMask.bits, t.Position(), t.Forward(), camera.orthographic,
+            Time::GameTime()};
+}
+
+size_t PartGroup::Count() const {
+    size_t count = 0;
+    for (const auto& list : parts) {
+        count += list.size();
+    }
+    return count;
+}
+
+void SceneBatches::Collect(const SceneView& view) {
+    for (PartGroup& group : groups_) {
+        for (auto& list : group.parts) {
+            list.clear();
+        }
+    }
+    shadows_.clear();
+    billboards_.clear();
+    ribbons_.clear();
+    ribbonCount_ = 0;
+    modelCount_ = 0;
+    for (const Ref<Renderer>& ref : Rendering::ActiveRenderers()) {
+        const auto* model = dynamic_cast<const ModelRenderer*>(ref.get());
+        if (model != nullptr && seenBy(model->Owner(), view.cullingMask)) {
+            addModel(*model);
+        }
+    }
+    for (const Ref<ParticleEffect>& ref : Rendering::ActiveParticleEffects()) {
+        const ParticleEffect* effect = ref.get();
+        if (effect != nullptr && seenBy(effect->Owner(), view.cullingMask)) {
+            addParticles(*effect);
+        }
+    }
+    for (const Ref<TrailEffect>& ref : Rendering::ActiveTrails()) {
+        const TrailEffect* trail = ref.get();
+        if (trail != nullptr && seenBy(trail->Owner(), view.cullingMask)) {
+            addRibbon(*trail, view);
+        }
+    }
+}
+
+size_t SceneBatches::groupFor(ShaderBlend blend, bool lit, const std::string& texture,
+                              float tileSize) {
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        const PartGroup& group = groups_[i];
+        if (group.blend == blend && group.lit == lit && group.texture == texture &&
+            (texture.empty() || group.tileSize == tileSize)) {
+            return i;
+        }
+    }
+    PartGroup& group = groups_.emplace_back();
+    group.blend = blend;
+    group.lit = lit;
+    group.texture = texture;
+    group.tileSize = texture.empty() ? kDefaultTileSize : tileSize;
+    return groups_.size() - 1;
+}
+
+void SceneBatches::addModel(const ModelRenderer& model) {
+    if (model.parts.empty()) {
+        return;
+    }
+    const Object& object = model.Owner();
+    PoseModel(model.parts, poseOf(object), pose_);
+    const Mat4 world = object.GetTransform().LocalToWorld();
+    const Material& material = model.material();
+    const Shader& shader = material.GetShader();
+    const Color tint = material.color();
+
+    // Indices, not references: finding the second group may add one and move the first.
+    static const std::string kNoTexture;
+    const size_t plain = groupFor(shader.blend, shader.lit, kNoTexture, kDefaultTileSize);
+    size_t boxes = plain;
+    if (shader.FindProperty("_MainTex") != nullptr && material.HasValue("_MainTex")) {
+        texture_ = material.GetTexture("_MainTex");
+        if (!texture_.empty()) {
+            const float tile = material.GetFloat("_TileSize", kDefaultTileSize);
+            boxes =
+                groupFor(shader.blend, shader.lit, texture_, tile > 0 ? tile : kDefaultTileSize);
+        }
+    }
+
+    Bounds bounds;
+    for (size_t i = 0; i < model.parts.size() && i < pose_.size(); ++i) {
+        const ModelPart& part = model.parts[i];
+        const size_t shape = static_cast<size_t>(part.shape);
+        PartGroup& group = groups_[part.shape == PrimitiveShape::Box ? boxes : plain];
+        group.parts[shape].push_back({world * pose_[i], multiply(part.color, tint)});
+        bounds.AddUnitCube(pose_[i]);
+    }
+    ++modelCount_;
+    if (!model.castShadows) {
+        return;
+    }
+    const Vec3 center = (bounds.min + bounds.max) * 0.5f;
+    const Vec3 half = (bounds.max - bounds.min) * 0.5f;
+    const Vec3 worldCenter = world.TransformPoint(center);
+    const float lowest = worldCenter.y - extentThrough(world, half).y;
+    if (lowest < -kGroundDepthTolerance) {
+        return;
+    }
+    const Vec3 axisX = world.TransformVector({half.x * kShadowSpread, 0, 0});
+    const Vec3 axisZ = world.TransformVector({0, 0, half.z * kShadowSpread});
+    shadows_.push_back({{worldCenter.x, kBlobShadowHeight, worldCenter.z},
+                        {axisX.x, axisX.z},
+                        {axisZ.x, axisZ.z},
+                        Clamp01(1 - std::max(lowest, 0.0f) / kShadowFadeHeight)});
+}
+
+void SceneBatches::addParticles(const ParticleEffect& effect) {
+    const Material& material = effect.material();
+    const bool additive = material.GetShader().blend == ShaderBlend::Additive;
+    const Color tint = material.color();
+    for (const Particle& p : effect.Particles()) {
+        const float life = p.lifetime > 0 ? Clamp01(1 - p.age / p.lifetime) : 0.0f;
+        const Color color = multiply(p.color, tint);
+        const float alpha = color.a * life;
+        if (alpha <= 0 || p.size <= 0) {
+            continue;
+        }
+        billboards_.push_back({p.position, p.size, premultiplied(color, alpha, additive)});
+    }
+}
+
+void SceneBatches::addRibbon(const TrailEffect& trail, const SceneView& view) {
+    const std::vector<TrailPoint>& points = trail.Points();
+    const size_t n = points.size();
+    if (n < 2 || trail.width <= 0) {
+        return;
+    }
+    const Material& material = trail.material();
+    const bool additive = material.GetShader().blend == ShaderBlend::Additive;
+    const Color tint = material.color();
+    const float halfWidth = trail.width * 0.5f;
+
+    // Each point's sideways direction: across its direction of travel, facing the eye.
+    sides_.resize(n);
+    Vec3 previousSide = Vec3::Right();
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3 along =
+            points[std::min(i + 1, n - 1)].position - points[i > 0 ? i - 1 : 0].position;
+        const Vec3 toEye = view.orthographic ? -view.forward : view.eye - points[i].position;
+        Vec3 side = Normalize(Cross(along, toEye));
+        if (side == Vec3::Zero()) {
+            side = previousSide;
+        }
+        sides_[i] = side * halfWidth;
+        previousSide = side;
+    }
+    auto strengthAt = [&](size_t i) {
+        const float age = static_cast<float>(view.now - points[i].timeAdded);
+        return tint.a * (trail.time > 0 ? Clamp01(1 - age / trail.time) : 1.0f);
+    };
+    bool drawn = false;
+    float from = strengthAt(0);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const float to = strengthAt(i + 1);
+        // A segment faded out at both ends adds nothing.
+        if (from > 0 || to > 0) {
+            const Vec3 p = points[i].position;
+            const Vec3 q = points[i + 1].position;
+            const Color a = premultiplied(tint, from, additive);
+            const Color b = premultiplied(tint, to, additive);
+            const RibbonVertex a0{p - sides_[i], a, -1}, a1{p + sides_[i], a, 1};
+            const RibbonVertex b0{q - sides_[i + 1], b, -1}, b1{q + sides_[i + 1], b, 1};
+            ribbons_.insert(ribbons_.end(), {a0, a1, b1, a0, b1, b0});
+            drawn = true;
+        }
+        from = to;
+    }
+    ribbonCount_ += drawn ? 1 : 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+// What one camera draws in a frame, gathered on the CPU into flat lists that the GL renderer
+// uploads as they are: model parts by material kind and primitive shape, blob shadows, particle
+// sprites and trail ribbons. Filled from the active renderers at FrameStage::Render (animation
+// poses on game time); the lists keep their capacity, so a warm frame allocates nothing. Main
+// thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/render/model_part.h"
+#include "engine/render/shader.h"
+
+namespace engine {
+
+class Camera;
+class ModelRenderer;
+class ParticleEffect;
+class TrailEffect;
+
+// How a camera looks at the scene: which layers it draws, and where from (ribbons turn to face
+// the eye).
+struct SceneView {
+    uint32_t cullingMask = LayerMask::kEverything;
+    Vec3 eye;
+    Vec3 forward = Vec3::Forward();
+    bool orthographic = false;
+    double now = 0;  // game time, which trail points are aged by
+
+    // The camera's mask and placement, at the current game time.
+    static SceneView Of(const Camera& camera);
+};
+
+constexpr size_t kPrimitiveShapeCount = 5;
+// Where the blob shadows lie: just over the flat ground at y = 0 and the thin strips laid on it.
+constexpr float kBlobShadowHeight = 0.03f;
+
+// A unit primitive (model_part.h: centred, size 1 along each axis) placed in the world.
+struct PartInstance {
+    Mat4 world;
+    Color color;  // the part's colour times the material's "_Color"
+};
+
+// A soft dark ellipse on the ground: centre, and its two half-axes on the ground plane (x, z).
+struct ShadowInstance {
+    Vec3 center;
+    Vec2 halfAxisX;
+    Vec2 halfAxisZ;
+    float opacity = 1;  // fades as the model rises above the ground
+};
+
+// Particle sprites and ribbon vertices carry premultiplied colour: alpha 0 adds light
+// (additive), any other alpha covers what is behind, so both kinds draw in one pass.
+struct BillboardInstance {
+    Vec3 position;
+    float size = 1;  // diameter, world units
+    Color color;
+};
+
+struct RibbonVertex {
+    Vec3 position;
+    Color color;
+    float across = 0;  // -1 at one edge of the ribbon, +1 at the other
+};
+
+// Parts whose materials draw alike (blend, light, texture) share a group; a group holds one list
+// per primitive shape, each of which is one instanced draw.
+struct PartGroup {
+    ShaderBlend blend = ShaderBlend::Opaque;
+    bool lit = true;
+    // "_MainTex" of the material ("" for none), mapped on boxes by world position: tileSize world
+    // units per repeat ("_TileSize", 2 when unset). Other shapes of a textured model go in the
+    // untextured group, since a planar mapping suits only flat faces.
+    std::string texture;
+    float tileSize = 2;
+    std::array<std::vector<PartInstance>, kPrimitiveShapeCount> parts;
+
+    size_t Count() const;
+};
+
+class SceneBatches {
+public:
+    // Replaces the lists with what `view` sees now: every active ModelRenderer (posed from its
+    // Animator), the blob shadow of each that casts one, every active ParticleEffect's particles
+    // and every active TrailEffect's ribbon, on layers in the view's mask.
+    void Collect(const SceneView& view);
+
+    // In the order first seen; a group left empty this frame stays (without parts) for reuse.
+    const std::vector<PartGroup>& Groups() const { return groups_; }
+    const std::vector<ShadowInstance>& Shadows() const { return shadows_; }
+    const std::vector<BillboardInstance>& Billboards() const { return billboards_; }
+    // Triangles, three vertices each.
+    const std::vector<RibbonVertex>& Ribbons() const { return ribbons_; }
+    int RibbonCount() const { return ribbonCount_; }  // trails with something to draw
+    int ModelCount() const { return modelCount_; }    // models with at least one part
+
+private:
+    // The index of the group drawing alike, added when there is none yet.
+    size_t groupFor(ShaderBlend blend, bool lit, const std::string& texture, float tileSize);
+    void addModel(const ModelRenderer& model);
+    void addParticles(const ParticleEffect& effect);
+    void addRibbon(const TrailEffect& trail, const SceneView& view);
+
+    std::vector<PartGroup> groups_;
+    std::vector<ShadowInstance> shadows_;
+    std::vector<BillboardInstance> billboards_;
+    std::vector<RibbonVertex> ribbons_;
+    int ribbonCount_ = 0;
+    int modelCount_ = 0;
+    // Scratch kept between frames.
+    std::vector<Mat4> pose_;
+    std::vector<Vec3> sides_;
+    std::string texture_;
+};
+
+}  // namespace engine

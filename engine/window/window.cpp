@@ -1,0 +1,161 @@
+#include "engine/window/window.h"
+
+#include <GLFW/glfw3.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/input/pointer.h"
+
+namespace engine {
+
+namespace {
+
+// While a context kind is being tried its failure is kept, not logged: another kind may work.
+bool gTryingContext = false;
+std::string gContextFailure;
+
+void onGlfwError(int code, const char* description) {
+    if (gTryingContext) {
+        gContextFailure += Str(gContextFailure.empty() ? "" : "; ", description);
+        return;
+    }
+    Log::Error(Str("window: GLFW error ", code, ": ", description));
+}
+
+// The context must be OpenGL ES 3.0 so that the shaders are the ones WebGL2 runs. The window
+// system's own context API is tried first, then EGL (which Mesa offers under Xvfb too).
+GLFWwindow* createWindow(const WindowOptions& options, int contextApi) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, contextApi);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    gTryingContext = true;
+    GLFWwindow* window =
+        glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    gTryingContext = false;
+    return window;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
+    glfwSetErrorCallback(onGlfwError);
+    gContextFailure.clear();
+    gTryingContext = true;
+    bool initialised = glfwInit() == GLFW_TRUE;
+    gTryingContext = false;
+    if (!initialised) {
+        Log::Error(Str("window: no display to open a window on: ", gContextFailure));
+        return nullptr;
+    }
+    GLFWwindow* window = createWindow(options, GLFW_NATIVE_CONTEXT_API);
+    if (window == nullptr) {
+        window = createWindow(options, GLFW_EGL_CONTEXT_API);
+    }
+    if (window == nullptr) {
+        Log::Error(Str("window: no OpenGL ES 3.0 context could be made: ", gContextFailure));
+        glfwTerminate();
+        return nullptr;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(options.vsync ? 1 : 0);
+    std::unique_ptr<Window> result(new Window(window));
+    glfwSetWindowUserPointer(window, result.get());
+    glfwSetCursorPosCallback(window,
+                             [](GLFWwindow* w, double x, double y) { from(w)->onCursor(x, y); });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
+        from(w)->onButton(button, action);
+    });
+    glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int width, int height) {
+        from(w)->onFramebufferSize(width, height);
+    });
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
+        if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) {
+            glfwSetWindowShouldClose(w, GLFW_TRUE);
+        }
+    });
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    result->onFramebufferSize(width, height);
+    return result;
+}
+
+Window::Window(GLFWwindow* window) : window_(window) {}
+
+Window::~Window() {
+    glfwDestroyWindow(window_);
+    glfwTerminate();
+}
+
+Window* Window::from(GLFWwindow* window) {
+    return static_cast<Window*>(glfwGetWindowUserPointer(window));
+}
+
+void Window::PollEvents() {
+    glfwPollEvents();
+}
+
+void Window::SwapBuffers() {
+    glfwSwapBuffers(window_);
+}
+
+bool Window::CloseRequested() const {
+    return glfwWindowShouldClose(window_) == GLFW_TRUE;
+}
+
+void Window::RequestClose() {
+    glfwSetWindowShouldClose(window_, GLFW_TRUE);
+}
+
+WindowMetrics Window::Metrics() const {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int framebufferWidth = 0;
+    int framebufferHeight = 0;
+    glfwGetWindowSize(window_, &windowWidth, &windowHeight);
+    glfwGetFramebufferSize(window_, &framebufferWidth, &framebufferHeight);
+    return {{static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
+            {static_cast<float>(framebufferWidth), static_cast<float>(framebufferHeight)}};
+}
+
+double Window::Now() const {
+    return glfwGetTime();
+}
+
+void Window::onCursor(double x, double y) {
+    // Hovering matters to the UI too, so moves are passed on whether or not a button is held.
+    Pointer::QueueMove(
+        WindowToScreenPixels({static_cast<float>(x), static_cast<float>(y)}, Metrics()));
+}
+
+void Window::onButton(int button, int action) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT) {
+        return;
+    }
+    double x = 0;
+    double y = 0;
+    glfwGetCursorPos(window_, &x, &y);
+    Vec2 at = WindowToScreenPixels({static_cast<float>(x), static_cast<float>(y)}, Metrics());
+    if (action == GLFW_PRESS && !buttonHeld_) {
+        buttonHeld_ = true;
+        Pointer::QueuePress(at);
+    } else if (action == GLFW_RELEASE && buttonHeld_) {
+        buttonHeld_ = false;
+        Pointer::QueueRelease(at);
+    }
+}
+
+void Window::onFramebufferSize(int width, int height) {
+    // A minimised window reports 0 x 0; the game keeps its last real size.
+    if (width > 0 && height > 0) {
+        Screen::SetSize(width, height);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// The desktop window: a GLFW window with an OpenGL ES 3.0 context, whose mouse (and touches, which
+// the window system delivers as the primary pointer) feed the engine's pointer and whose
+// framebuffer size is the engine's screen size. One window per run, owned by the app; main thread.
+// Events are read by PollEvents(), once per frame before the frame runs.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/input/window_mapping.h"
+
+struct GLFWwindow;
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title;
+    int width = 540;  // window units; portrait like a phone
+    int height = 960;
+    bool visible = true;  // hidden windows still render (screenshots, checks)
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Null, with the reason logged, when there is no display or no OpenGL ES 3.0 context.
+    static std::unique_ptr<Window> Open(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Queues pointer events and screen size changes for the engine; Escape asks to close.
+    void PollEvents();
+    void SwapBuffers();
+    bool CloseRequested() const;
+    void RequestClose();
+
+    WindowMetrics Metrics() const;
+    // Seconds on the monotonic clock since the window opened.
+    double Now() const;
+
+private:
+    explicit Window(GLFWwindow* window);
+    static Window* from(GLFWwindow* window);
+    void onCursor(double x, double y);
+    void onButton(int button, int action);
+    void onFramebufferSize(int width, int height);
+
+    GLFWwindow* window_;
+    bool buttonHeld_ = false;
+};
+
+}  // namespace engine

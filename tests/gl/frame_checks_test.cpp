@@ -1,0 +1,173 @@
+// Real frames from the GL renderer: every screen draws without GL errors, a battle shows each
+// side's colour where its soldiers stand, and the number of draw calls does not grow with the
+// number of units.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "app/bot/battle_bot.h"
+#include "engine/core/object.h"
+#include "engine/input/pointer.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scenes.h"
+#include "game/battle/base_unit.h"
+#include "game/battle/unit_manager.h"
+#include "game/core/config.h"
+#include "game/ui/ui_manager.h"
+#include "gl/gl_game_test.h"
+#include "support/ui_driver.h"
+
+namespace {
+
+using inkhold::UIManager;
+using inkhold::UnitManager;
+namespace ui = testing_support::ui;
+
+class FrameChecks : public testing_support::GlGameTest {
+protected:
+    void SetUp() override {
+        GlGameTest::SetUp();
+        Host().ExpectAnswer("ShowRewardVideo", "AdsManager", "OnRewardVideoFinish");
+        Host().ExpectAnswer("ShowInterstitialVideo", "AdsManager", "OnInterstitialFinish");
+    }
+    bool StepUntil(const std::function<bool()>& done, double seconds) {
+        for (int frame = 0; frame < seconds * 60; ++frame) {
+            if (done()) {
+                return true;
+            }
+            Step();
+        }
+        return done();
+    }
+    static bool IsOpen(const char* screen) {
+        return UIManager::Exists() && UIManager::Instance().IsUIOpened(screen);
+    }
+    // How many distinct colours the frame has, counting a coarse grid of its pixels.
+    static int DistinctColours(const engine::RgbaImage& frame) {
+        std::vector<uint32_t> seen;
+        for (int y = 0; y < frame.height; y += 16) {
+            for (int x = 0; x < frame.width; x += 16) {
+                const uint8_t* p =
+                    frame.pixels.data() + (static_cast<size_t>(y) * frame.width + x) * 4;
+                uint32_t colour = (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3);
+                if (std::find(seen.begin(), seen.end(), colour) == seen.end()) {
+                    seen.push_back(colour);
+                }
+            }
+        }
+        return static_cast<int>(seen.size());
+    }
+    // The average colour of a small square around a screen point.
+    engine::Color AverageAround(const engine::RgbaImage& frame, engine::Vec2 at, int radius) {
+        engine::Color sum{0, 0, 0, 0};
+        int count = 0;
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                int x = static_cast<int>(at.x) + dx;
+                int y = static_cast<int>(at.y) + dy;
+                if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) {
+                    continue;
+                }
+                engine::Color c = PixelAt(frame, x, y);
+                sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 1};
+                ++count;
+            }
+        }
+        return count == 0 ? sum : engine::Color{sum.r / count, sum.g / count, sum.b / count, 1};
+    }
+};
+
+TEST_F(FrameChecks, EveryScreenDrawsWithoutGlErrors) {
+    ASSERT_TRUE(engine::Scenes::LoadNow("Entry"));
+    ASSERT_TRUE(StepUntil([] { return IsOpen("MainUI"); }, 5));
+    for (const char* screen :
+         {"MainUI", "SettingUI", "GameUI", "WinUI", "LoseUI", "TestMaxLevelUI"}) {
+        SCOPED_TRACE(screen);
+        UIManager::Instance().Open(screen, {});
+        Step(3);
+        const engine::gl::RenderStats& stats = Renderer().LastFrameStats();
+        EXPECT_EQ(stats.glErrors, 0);
+        EXPECT_GT(stats.drawCalls, 1);
+        EXPECT_GT(DistinctColours(Renderer().ReadFramebuffer()), 8);
+        UIManager::Instance().Close(screen, {});
+        Step();
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
+}
+
+TEST_F(FrameChecks, BattleShowsEachSidesColourWhereItsSoldiersStand) {
+    ASSERT_TRUE(engine::Scenes::LoadNow("Entry"));
+    ASSERT_TRUE(StepUntil([] { return IsOpen("MainUI"); }, 5));
+    ui::Click(*UIManager::Instance().GetUITrans("MainUI"), "StartGameBtn");
+    inkhold::BattleBot bot({7});
+    auto soldiers = [] {
+        int count = 0;
+        for (const auto& [id, unit] : UnitManager::Instance().PlayerUnits) {
+            count += unit && unit->UType != inkhold::UnitType::Castle ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            bot.Update();
+            return soldiers() >= 6;
+        },
+        20));
+    Step(30);
+    engine::RgbaImage frame = Renderer().ReadFramebuffer();
+    ASSERT_GT(DistinctColours(frame), 30);
+    EXPECT_EQ(Renderer().LastFrameStats().glErrors, 0);
+
+    // Blue soldiers and red enemies: the body's colour shows through the light where each
+    // stands, however the frame is lit.
+    auto sideColour = [&](const UnitManager::Registry& side) {
+        float blueOverRed = 0;
+        int seen = 0;
+        for (const auto& [id, unit] : side) {
+            if (!unit || unit->UType == inkhold::UnitType::Castle) {
+                continue;
+            }
+            engine::Vec3 body = unit->Owner().GetTransform().Position() + engine::Vec3{0, 0.9f, 0};
+            engine::Vec3 screen = engine::Camera::Main()->WorldToScreenPoint(body);
+            if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= 540 ||
+                screen.y >= 960) {
+                continue;
+            }
+            engine::Color c = AverageAround(frame, {screen.x, screen.y}, 1);
+            blueOverRed += c.b - c.r;
+            ++seen;
+        }
+        return seen == 0 ? 0.0f : blueOverRed / seen;
+    };
+    EXPECT_GT(sideColour(UnitManager::Instance().PlayerUnits), 0.15f);
+    EXPECT_LT(sideColour(UnitManager::Instance().EnemyUnits), -0.15f);
+}
+
+TEST_F(FrameChecks, DrawCallsStayFlatFromTenToAThousandUnits) {
+    inkhold::Config::Instance().LoadAll();
+    auto drawCallsWith = [&](int perSide) {
+        EXPECT_TRUE(engine::Scenes::LoadNow("Scene1"));
+        UnitManager::Instance().ClearUnits();
+        int across = static_cast<int>(std::ceil(std::sqrt(perSide)));
+        for (int i = 0; i < perSide; ++i) {
+            float x = -6 + 12.0f * (i % across) / across;
+            float z = 9.0f * (i / across) / across;
+            UnitManager::Instance().CreateUnit(false, inkhold::UnitType::Knight, {x, 0, -8 + z},
+                                               {0, 0, 1}, 1);
+            UnitManager::Instance().CreateUnit(true, inkhold::UnitType::Archer, {x, 0, 2 + z},
+                                               {0, 0, -1}, 1);
+        }
+        Step(2);
+        EXPECT_EQ(Renderer().LastFrameStats().glErrors, 0);
+        return Renderer().LastSceneDrawCalls();
+    };
+    int few = drawCallsWith(5);
+    int many = drawCallsWith(500);
+    EXPECT_GT(few, 0);
+    EXPECT_EQ(many, few);
+    EXPECT_GE(Renderer().LastFrameStats().instances, 1000 * 8);
+}
+
+}  // namespace

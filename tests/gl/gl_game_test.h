@@ -1,0 +1,27 @@
+// Fixture for checks that draw real frames: one hidden window with an OpenGL ES 3.0 context for
+// the whole test binary (under a virtual display), and per test a fresh game run with the GL
+// renderer attached to its frame loop at 540 x 960.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/math.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "support/game_test.h"
+
+namespace testing_support {
+
+class GlGameTest : public GameTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    engine::gl::GlRenderer& Renderer() { return *renderer_; }
+    // The colour at screen pixel (x, y) (origin bottom-left) of the last frame drawn.
+    engine::Color PixelAt(const engine::RgbaImage& frame, int x, int y) const;
+
+private:
+    std::unique_ptr<engine::gl::GlRenderer> renderer_;
+};
+
+}  // namespace testing_support
