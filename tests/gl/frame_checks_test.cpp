@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/bot/battle_bot.h"
 #include "engine/core/object.h"
+#include "engine/host/desktop_host.h"
+#include "engine/host/host_bridge.h"
 #include "engine/input/pointer.h"
 #include "engine/render/camera.h"
+#include "engine/render/rgba_image.h"
 #include "engine/scene/scenes.h"
 #include "game/battle/base_unit.h"
 #include "game/battle/unit_manager.h"
@@ -95,6 +100,33 @@ TEST_F(FrameChecks, EveryScreenDrawsWithoutGlErrors) {
         Step();
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
+}
+
+TEST_F(FrameChecks, TheSimulatedAdvertisementDrawsOverTheMainScreen) {
+    ASSERT_TRUE(engine::Scenes::LoadNow("Entry"));
+    ASSERT_TRUE(StepUntil([] { return IsOpen("MainUI"); }, 5));
+    engine::Color before = PixelAt(Renderer().ReadFramebuffer(), 270, 480);
+    engine::Host::UseBridge(std::make_unique<engine::DesktopHost>());
+    engine::Host::Call("ShowRewardVideo");
+    Step(2);
+    engine::RgbaImage frame = Renderer().ReadFramebuffer();
+    EXPECT_EQ(Renderer().LastFrameStats().glErrors, 0);
+    // The dark card covers the middle of the screen; the Skip button on it is lighter.
+    engine::Color card = PixelAt(frame, 270, 480);
+    EXPECT_LT(card.r + card.g + card.b, 0.8f);
+    EXPECT_NE(card, before);
+    engine::Object* skip = ui::Find(
+        *static_cast<engine::DesktopHost&>(engine::Host::Bridge()).ShowingOverlay(), "Card/Skip");
+    ASSERT_NE(skip, nullptr);
+    engine::Vec2 skipAt = ui::PointOf(*skip);
+    engine::Color button =
+        PixelAt(frame, static_cast<int>(skipAt.x), static_cast<int>(skipAt.y) - 20);
+    EXPECT_GT(button.r + button.g + button.b, card.r + card.g + card.b);
+    if (const char* keep = std::getenv("INKHOLD_KEEP_FRAMES")) {
+        std::string error;
+        EXPECT_TRUE(engine::WritePng(frame, std::string(keep) + "/advertisement.png", error))
+            << error;
+    }
 }
 
 TEST_F(FrameChecks, BattleShowsEachSidesColourWhereItsSoldiersStand) {
