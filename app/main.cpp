@@ -10,6 +10,8 @@
 #include "app/desktop_run.h"
 #include "app/options.h"
 #include "app/run_report.h"
+#include "app/script/autoplay_recorder.h"
+#include "app/script/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -64,6 +66,21 @@ int main(int argc, char** argv) {
         engine::Runtime::BootOptions boot;
         boot.assetsRoot =
             options.assetsRoot.empty() ? defaultAssetsRoot(argv[0]) : options.assetsRoot;
+        if (!options.script.empty() || !options.record.empty()) {
+            // Scripted and recorded runs boot themselves, from settings in memory unless a data
+            // folder is given, so that they replay the same anywhere.
+            app::SessionOptions session;
+            session.assetsRoot = boot.assetsRoot;
+            session.dataDirectory = options.dataDirectory;
+            session.firstScene = options.scene;
+            if (!options.script.empty()) {
+                session.seed = options.seed;
+                return app::RunScriptFile({options.script, options.dump, session}, std::cout);
+            }
+            return app::RecordAutoplay({*options.autoplay, options.seed.value_or(1), options.record,
+                                        options.dump, session},
+                                       std::cout);
+        }
         boot.dataDirectory =
             options.dataDirectory.empty() ? engine::DefaultDataDirectory() : options.dataDirectory;
         boot.firstScene = options.scene;

@@ -22,6 +22,9 @@ std::string UsageText() {
            "  --data-dir DIR     stored settings and the event log (default: XDG data home)\n"
            "  --assets DIR       another content folder\n"
            "  --screenshot FILE  render in a hidden window and save the last frame as PNG\n"
+           "  --script FILE      run a script of steps headless (exit 3: a wait timed out)\n"
+           "  --dump FILE        with --script or --record: snapshots as JSON lines\n"
+           "  --record FILE      with --autoplay: write the bot's run as a script\n"
            "  --validate         load every table, template and scene and report every error\n"
            "  --help             this text\n"
            "exit codes: 0 done, 2 content or usage error, 1 anything else\n";
@@ -96,6 +99,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.assetsRoot = *v;
+        } else if (arg == "--script" || arg == "--dump" || arg == "--record") {
+            const std::string* v = value("a file name");
+            if (v == nullptr) {
+                return result;
+            }
+            (arg == "--script" ? o.script : arg == "--dump" ? o.dump : o.record) = *v;
         } else if (arg == "--screenshot") {
             const std::string* v = value("a file name");
             if (v == nullptr) {
@@ -109,6 +118,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.headless && !o.screenshot.empty()) {
         result.error = "--screenshot needs a window, so it does not go with --headless";
+    } else if (!o.script.empty() && (o.autoplay || o.frames || !o.screenshot.empty() ||
+                                     o.validate || !o.record.empty())) {
+        result.error =
+            "--script runs on its own steps: no --autoplay, --frames, --screenshot, "
+            "--record or --validate with it";
+    } else if (!o.record.empty() && !o.autoplay) {
+        result.error = "--record needs --autoplay N";
+    } else if (!o.dump.empty() && o.script.empty() && o.record.empty()) {
+        result.error = "--dump goes with --script or --record";
     }
     return result;
 }

@@ -21,6 +21,9 @@ struct Options {
     std::filesystem::path assetsRoot;
     std::filesystem::path dataDirectory;
     std::filesystem::path screenshot;  // save the last frame here (needs a display)
+    std::filesystem::path script;      // run these steps headless
+    std::filesystem::path dump;        // snapshots of a scripted or recorded run, one a line
+    std::filesystem::path record;      // write the bot's run as a script
 };
 
 struct ParseResult {

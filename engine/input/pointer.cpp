@@ -1,18 +1,14 @@
 #include "engine/input/pointer.h"
 
-#include <vector>
+#include <utility>
 
 namespace engine {
 namespace {
-enum class RawKind { Press, Move, Release };
-struct RawEvent {
-    RawKind kind;
-    Vec2 position;
-};
 struct PointerData {
     PointerState state;
-    std::vector<RawEvent> queue;
+    std::vector<RawPointerEvent> queue;
     bool capturedByUI = false;
+    Pointer::InputStepWatcher watcher;
 };
 PointerData gPointer;
 
@@ -27,13 +23,13 @@ const PointerState& Current() {
     return gPointer.state;
 }
 void QueuePress(Vec2 position) {
-    gPointer.queue.push_back({RawKind::Press, position});
+    gPointer.queue.push_back({RawPointerKind::Press, position});
 }
 void QueueMove(Vec2 position) {
-    gPointer.queue.push_back({RawKind::Move, position});
+    gPointer.queue.push_back({RawPointerKind::Move, position});
 }
 void QueueRelease(Vec2 position) {
-    gPointer.queue.push_back({RawKind::Release, position});
+    gPointer.queue.push_back({RawPointerKind::Release, position});
 }
 
 void SetCapturedByUI(bool captured) {
@@ -43,26 +39,33 @@ bool CapturedByUI() {
     return gPointer.capturedByUI;
 }
 
+void SetInputStepWatcher(InputStepWatcher watcher) {
+    gPointer.watcher = std::move(watcher);
+}
+
 void BeginFrame() {
+    if (gPointer.watcher) {
+        gPointer.watcher(gPointer.queue);
+    }
     gPointer.capturedByUI = false;
     PointerState& s = gPointer.state;
     Vec2 previous = s.position;
     s.wentDown = false;
     s.wentUp = false;
-    for (const RawEvent& e : gPointer.queue) {
+    for (const RawPointerEvent& e : gPointer.queue) {
         s.position = e.position;
         switch (e.kind) {
-            case RawKind::Press:
+            case RawPointerKind::Press:
                 s.wentDown = true;
                 s.held = true;
                 break;
-            case RawKind::Release:
+            case RawPointerKind::Release:
                 if (s.held) {
                     s.wentUp = true;
                 }
                 s.held = false;
                 break;
-            case RawKind::Move:
+            case RawPointerKind::Move:
                 break;
         }
     }

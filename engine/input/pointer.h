@@ -4,6 +4,9 @@
 // the bottom-left corner, y up.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -14,6 +17,12 @@ struct PointerState {
     bool held = false;      // down at the end of this frame's input
     Vec2 position;
     Vec2 delta;  // movement since the previous frame
+};
+
+enum class RawPointerKind { Press, Move, Release };
+struct RawPointerEvent {
+    RawPointerKind kind;
+    Vec2 position;
 };
 
 namespace Pointer {
@@ -28,6 +37,12 @@ void QueueRelease(Vec2 position);
 // world and the game's own pointer readers leave it alone. Cleared at each input step.
 void SetCapturedByUI(bool captured);
 bool CapturedByUI();
+
+// Watches the input step (to record a run): called at every input step, before the events are
+// applied, with the raw events folded into that frame in the order queued (empty when none). One
+// watcher at a time; an empty function removes it, and so does Reset.
+using InputStepWatcher = std::function<void(const std::vector<RawPointerEvent>&)>;
+void SetInputStepWatcher(InputStepWatcher watcher);
 
 // The input step of the frame loop.
 void BeginFrame();

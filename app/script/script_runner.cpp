@@ -1,0 +1,363 @@
+#include "app/script/script_runner.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "app/script/enum_text.h"
+#include "app/script/script_host.h"
+#include "app/script/snapshot.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/host/host_bridge.h"
+#include "engine/input/pointer.h"
+#include "engine/render/camera.h"
+#include "engine/runtime/frame_loop.h"
+#include "engine/time/clock.h"
+#include "engine/ui/rect_transform.h"
+#include "game/battle/unit_manager.h"
+#include "game/core/game_controller.h"
+#include "game/ui/ui_manager.h"
+
+namespace app {
+namespace {
+
+// Frames in a row without game time moving before a wait on game time gives up (time scale 0).
+constexpr int kStillFrames = 600;
+// Sums of frame times drift by far less than this; it keeps 2.5 s at 1/60 s to 150 frames.
+constexpr double kTimeSlack = 1e-9;
+
+struct StepFailed {
+    int exitCode;
+    std::string message;
+};
+
+class Runner {
+public:
+    Runner(const Script& script, Snapshots& snapshots, ScriptOutcome& outcome)
+        : script_(script), snapshots_(snapshots), outcome_(outcome) {}
+
+    void Run() {
+        for (const Step& step : script_.steps) {
+            step_ = &step;
+            std::visit([this](const auto& action) { run(action); }, step.action);
+        }
+    }
+
+private:
+    [[noreturn]] void fail(int exitCode, const std::string& problem) const {
+        throw StepFailed{exitCode, "step " + std::to_string(step_->number) + " (" +
+                                       std::string(StepKindName(step_->action)) + "): " + problem};
+    }
+
+    void frame(double frameTime) {
+        engine::FrameLoop::RunFrame(frameTime);
+        ++outcome_.frames;
+    }
+    double frameTimeOr(const std::optional<double>& own) const {
+        return own.value_or(script_.frameTime);
+    }
+
+    // [SECTION] Where the pointer goes
+    engine::Vec2 onScreen(engine::Vec3 ground) const {
+        engine::Camera* camera = engine::Camera::Main();
+        if (camera == nullptr) {
+            fail(kScriptBadStep, "no main camera to see a ground point through");
+        }
+        engine::Vec3 p = camera->WorldToScreenPoint(ground);
+        if (p.z <= 0) {
+            fail(kScriptBadStep, engine::Str("the ground point [", ground.x, ", ", ground.y, ", ",
+                                             ground.z, "] is behind the main camera"));
+        }
+        return {p.x, p.y};
+    }
+    engine::Vec2 onScreen(const std::string& uiPath) const {
+        engine::Object* root =
+            inkhold::UIManager::Exists() ? inkhold::UIManager::Instance().UIRoot() : nullptr;
+        if (root == nullptr) {
+            fail(kScriptBadStep, "there is no UI root yet for \"" + uiPath + "\"");
+        }
+        engine::Object* target = root->GetTransform().Find(uiPath);
+        if (target == nullptr) {
+            fail(kScriptBadStep, "no UI object at \"" + uiPath + "\" under the UI root");
+        }
+        if (!target->ActiveInHierarchy()) {
+            fail(kScriptBadStep, "the UI object \"" + uiPath + "\" is not active");
+        }
+        auto* rect = target->GetComponent<engine::RectTransform>();
+        engine::UiRect screen = rect ? rect->ScreenRect() : engine::UiRect{};
+        if (rect == nullptr || !(screen.max.x > screen.min.x) || !(screen.max.y > screen.min.y)) {
+            fail(kScriptBadStep, "the UI object \"" + uiPath + "\" has no size on the screen");
+        }
+        return screen.Center();
+    }
+    engine::Vec2 onScreen(const PointerTarget& at) const {
+        switch (at.kind) {
+            case PointerTarget::Kind::Ground:
+                return onScreen(at.ground);
+            case PointerTarget::Kind::UI:
+                return onScreen(at.uiPath);
+            case PointerTarget::Kind::Screen:
+                break;
+        }
+        return at.screen;
+    }
+
+    ScriptHost& host() const {
+        auto* host = dynamic_cast<ScriptHost*>(&engine::Host::Bridge());
+        if (host == nullptr) {
+            fail(kScriptBadStep, "the host is no longer the script's own");
+        }
+        return *host;
+    }
+
+    // [SECTION] Conditions
+    static int unitCount(const Condition& c) {
+        const inkhold::UnitManager& units = inkhold::UnitManager::Instance();
+        int count = 0;
+        for (const auto& [id, ref] : c.enemy ? units.EnemyUnits : units.PlayerUnits) {
+            const inkhold::BaseUnit* unit = ref.get();
+            if (unit != nullptr && unit->CurState != inkhold::UnitState::Dead &&
+                (!c.unitType || unit->UType == *c.unitType)) {
+                ++count;
+            }
+        }
+        return count;
+    }
+    static bool screenOpen(const std::string& name) {
+        return inkhold::UIManager::Exists() && inkhold::UIManager::Instance().IsUIOpened(name);
+    }
+    static bool holds(const Condition& c) {
+        switch (c.kind) {
+            case Condition::Kind::LevelState:
+                return inkhold::GameController::Instance().CurLevelState() == c.levelState;
+            case Condition::Kind::ScreenOpen:
+                return screenOpen(c.screen);
+            case Condition::Kind::ScreenClosed:
+                return !screenOpen(c.screen);
+            case Condition::Kind::Units: {
+                const int count = unitCount(c);
+                return c.compare == Condition::Compare::AtLeast  ? count >= c.count
+                       : c.compare == Condition::Compare::AtMost ? count <= c.count
+                                                                 : count == c.count;
+            }
+        }
+        return false;
+    }
+    static std::string describe(const Condition& c) {
+        switch (c.kind) {
+            case Condition::Kind::LevelState:
+                return "level state " + EnumText(c.levelState) + " (it is " +
+                       EnumText(inkhold::GameController::Instance().CurLevelState()) + ")";
+            case Condition::Kind::ScreenOpen:
+                return "screen " + c.screen + " open";
+            case Condition::Kind::ScreenClosed:
+                return "screen " + c.screen + " closed";
+            case Condition::Kind::Units:
+                return std::string(c.enemy ? "enemy" : "player") + " units" +
+                       (c.unitType ? " of type " + EnumText(*c.unitType) : std::string()) +
+                       (c.compare == Condition::Compare::AtLeast  ? " at least "
+                        : c.compare == Condition::Compare::AtMost ? " at most "
+                                                                  : " exactly ") +
+                       std::to_string(c.count) + " (there are " + std::to_string(unitCount(c)) +
+                       ")";
+        }
+        return {};
+    }
+
+    // [SECTION] Steps
+    void run(const WaitFrames& wait) {
+        for (int i = 0; i < wait.frames; ++i) {
+            frame(script_.frameTime);
+        }
+    }
+    void run(const WaitSeconds& wait) {
+        const double dt = frameTimeOr(wait.frameTime);
+        auto now = [&] {
+            return wait.realClock ? engine::Time::RealTimeSinceStartup() : engine::Time::GameTime();
+        };
+        const double start = now();
+        int still = 0;
+        while (now() - start < wait.seconds - kTimeSlack) {
+            const double before = now();
+            frame(dt);
+            still = now() > before ? 0 : still + 1;
+            if (still >= kStillFrames) {
+                fail(kScriptWaitFailed, "game time stood still for " +
+                                            std::to_string(kStillFrames) +
+                                            " frames (time scale 0?)");
+            }
+        }
+    }
+    void run(const WaitUntil& wait) {
+        const double dt = frameTimeOr(wait.frameTime);
+        const double start = engine::Time::RealTimeSinceStartup();
+        while (!holds(wait.until)) {
+            if (engine::Time::RealTimeSinceStartup() - start >= wait.timeout - kTimeSlack) {
+                fail(kScriptWaitFailed, describe(wait.until) + " did not come within " +
+                                            JsonOut::Fixed(wait.timeout).Compact() + " s");
+            }
+            frame(dt);
+        }
+    }
+    void run(const PointerStep& step) {
+        const engine::Vec2 at = onScreen(step.at);
+        switch (step.action) {
+            case PointerStep::Action::Down:
+                engine::Pointer::QueuePress(at);
+                break;
+            case PointerStep::Action::Move:
+                engine::Pointer::QueueMove(at);
+                break;
+            case PointerStep::Action::Up:
+                engine::Pointer::QueueRelease(at);
+                break;
+        }
+    }
+    void run(const Drag& drag) {
+        // Even steps along the ground, each seen through the camera: on a slanted view even
+        // steps on the screen would not be even on the ground.
+        std::vector<float> along{0};
+        for (size_t i = 1; i < drag.ground.size(); ++i) {
+            along.push_back(along.back() + engine::Distance(drag.ground[i - 1], drag.ground[i]));
+        }
+        auto pointAt = [&](float distance) {
+            size_t piece = 1;
+            while (piece + 1 < drag.ground.size() && along[piece] < distance) {
+                ++piece;
+            }
+            const float length = along[piece] - along[piece - 1];
+            const float t = length > 0 ? (distance - along[piece - 1]) / length : 1;
+            return drag.ground[piece - 1] + (drag.ground[piece] - drag.ground[piece - 1]) * t;
+        };
+        std::vector<engine::Vec2> points{onScreen(drag.ground.front())};
+        for (int i = 1; i <= drag.frames; ++i) {
+            points.push_back(onScreen(i == drag.frames
+                                          ? drag.ground.back()
+                                          : pointAt(along.back() * static_cast<float>(i) /
+                                                    static_cast<float>(drag.frames))));
+        }
+        engine::Pointer::QueuePress(points.front());
+        frame(script_.frameTime);
+        for (size_t i = 1; i < points.size(); ++i) {
+            engine::Pointer::QueueMove(points[i]);
+            frame(script_.frameTime);
+        }
+        engine::Pointer::QueueRelease(points.back());
+        frame(script_.frameTime);
+    }
+    void run(const Click& click) {
+        const engine::Vec2 at = onScreen(click.uiPath);
+        engine::Pointer::QueuePress(at);
+        frame(script_.frameTime);
+        engine::Pointer::QueueRelease(at);
+        frame(script_.frameTime);
+    }
+    void run(const Answer& answer) {
+        const std::string method(AdCallMethod(answer.ad));
+        if (answer.onNextCall) {
+            host().AnswerNextCall(method, answer.text);
+            return;
+        }
+        if (!host().AnswerPending(method, answer.text)) {
+            fail(kScriptBadStep, std::string("no ") +
+                                     (answer.ad == AdKind::Reward ? "rewarded" : "interstitial") +
+                                     " advertisement waits for an answer");
+        }
+    }
+    void run(const SetFlag& flag) { host().SetFlag(flag.name, flag.value); }
+    void run(const SetTimeScale& scale) { engine::Time::SetTimeScale(scale.value); }
+    void run(const SelectUnit& select) {
+        inkhold::UnitManager::Instance().SelectedUnitType = select.unit;
+    }
+    void run(const TakeSnapshot& snapshot) {
+        outcome_.snapshots.push_back(snapshots_.Take(
+            snapshot.label.empty() ? "step " + std::to_string(step_->number) : snapshot.label));
+    }
+
+    const Script& script_;
+    Snapshots& snapshots_;
+    ScriptOutcome& outcome_;
+    const Step* step_ = nullptr;
+};
+
+std::optional<std::string> readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+ScriptOutcome RunScript(const Script& script, SessionOptions session) {
+    ScriptOutcome outcome;
+    session.prefs = script.prefs;
+    if (!session.seed) {
+        session.seed = script.seed;
+    }
+    Snapshots snapshots(SessionPathNames(session));
+    if (std::string error = StartSession(session); !error.empty()) {
+        outcome.exitCode = kScriptBadStep;
+        outcome.error = error;
+        return outcome;
+    }
+    std::string label = "end";
+    try {
+        Runner(script, snapshots, outcome).Run();
+    } catch (const StepFailed& failed) {
+        outcome.exitCode = failed.exitCode;
+        outcome.error = failed.message;
+        label = "failed: " + failed.message;
+    }
+    outcome.snapshots.push_back(snapshots.Take(label));
+    return outcome;
+}
+
+int RunScriptFile(const ScriptFileOptions& options, std::ostream& out) {
+    const std::string name = options.script.filename().string();
+    std::optional<std::string> text = readFile(options.script);
+    if (!text) {
+        out << "inkhold: the script " << options.script.string() << " cannot be read\n";
+        return kScriptBadStep;
+    }
+    Script script;
+    try {
+        script = ParseScript(*text, name);
+    } catch (const ScriptError& e) {
+        // Errors of the script as a whole name the file already.
+        out << "inkhold: script " << (e.StepNumber() > 0 ? name + ": " : std::string()) << e.what()
+            << "\n";
+        return kScriptBadStep;
+    }
+    ScriptOutcome outcome = RunScript(script, options.session);
+    if (!options.dump.empty()) {
+        std::ofstream dump(options.dump, std::ios::binary | std::ios::trunc);
+        for (const JsonOut& snapshot : outcome.snapshots) {
+            dump << snapshot.Compact() << "\n";
+        }
+        dump.flush();
+        if (!dump) {
+            out << "inkhold: the dump " << options.dump.string() << " cannot be written\n";
+            return outcome.exitCode == kScriptDone ? kScriptOtherError : outcome.exitCode;
+        }
+    }
+    if (outcome.exitCode != kScriptDone) {
+        out << "inkhold: script " << name << ": " << outcome.error << "\n";
+        if (!outcome.snapshots.empty()) {
+            out << outcome.snapshots.back().Compact() << "\n";
+        }
+        return outcome.exitCode;
+    }
+    out << "inkhold: script " << name << ": " << script.steps.size() << " steps in "
+        << outcome.frames << " frames\n";
+    if (options.dump.empty()) {
+        out << outcome.snapshots.back().Compact() << "\n";
+    }
+    return kScriptDone;
+}
+
+}  // namespace app

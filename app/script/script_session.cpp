@@ -1,0 +1,71 @@
+#include "app/script/script_session.h"
+
+#include <memory>
+
+#include "app/script/observed_prefs_store.h"
+#include "app/script/script_host.h"
+#include "engine/core/random.h"
+#include "engine/host/host_bridge.h"
+#include "engine/prefs/file_prefs_store.h"
+#include "engine/prefs/memory_prefs_store.h"
+#include "engine/prefs/prefs.h"
+#include "engine/runtime/boot.h"
+#include "game/game_install.h"
+
+namespace app {
+
+std::string StartSession(const SessionOptions& options) {
+    inkhold::InstallGame();
+    engine::Runtime::BootOptions boot;
+    boot.assetsRoot = options.assetsRoot;
+    boot.dataDirectory = options.dataDirectory;
+    boot.firstScene = options.firstScene;
+    boot.useMemoryPrefs = options.dataDirectory.empty();
+    engine::Runtime::BootReport report = engine::Runtime::Boot(boot);
+    if (!report.ok) {
+        return report.error;
+    }
+    std::unique_ptr<engine::PrefsStore> store;
+    if (boot.useMemoryPrefs) {
+        store = std::make_unique<engine::MemoryPrefsStore>();
+    } else {
+        store = std::make_unique<engine::FilePrefsStore>(report.prefsFile);
+    }
+    engine::Prefs::UseStore(std::make_unique<ObservedPrefsStore>(std::move(store)));
+    engine::Host::UseBridge(std::make_unique<ScriptHost>(report.eventLog));
+    for (const auto& [key, value] : options.prefs) {
+        if (value) {
+            engine::Prefs::SetInt(key, *value);
+        } else {
+            engine::Prefs::DeleteKey(key);
+        }
+    }
+    if (options.seed) {
+        engine::Random::Seed(*options.seed);
+    }
+    return {};
+}
+
+std::vector<std::pair<std::string, std::string>> SessionPathNames(const SessionOptions& options) {
+    std::vector<std::pair<std::string, std::string>> names;
+    auto add = [&](const std::filesystem::path& folder, const char* name) {
+        if (folder.empty()) {
+            return;
+        }
+        std::filesystem::path full = std::filesystem::absolute(folder).lexically_normal();
+        if (!full.has_filename()) {
+            full = full.parent_path();
+        }
+        names.emplace_back(full.string(), name);
+        // A folder given relative is met in messages as given; the separator keeps a bare word
+        // such as "assets" in a message as it is.
+        if (folder.is_relative()) {
+            names.emplace_back((folder / "").string(), std::string(name) + "/");
+        }
+    };
+    add(options.dataDirectory, "<data-dir>");
+    add(options.assetsRoot, "<assets>");
+    return names;
+}
+
+}  // namespace app

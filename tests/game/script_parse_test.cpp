@@ -1,0 +1,159 @@
+// Reading scripts: every mistake names its step (1-based) and what is wrong; a written script
+// reads back as it was; snapshot numbers have one form.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/script/json_out.h"
+#include "app/script/script.h"
+
+namespace {
+
+using app::JsonOut;
+using app::ParseScript;
+using app::ScriptError;
+
+struct BadScript {
+    const char* text;
+    int step;  // 0: the script as a whole
+    const char* message;
+};
+void PrintTo(const BadScript& bad, std::ostream* out) {
+    *out << bad.text;
+}
+
+class ScriptParseBad : public testing::TestWithParam<BadScript> {};
+
+TEST_P(ScriptParseBad, NamesTheStepAndTheProblem) {
+    const BadScript& bad = GetParam();
+    try {
+        ParseScript(bad.text, "bad.json");
+        FAIL() << "read without complaint: " << bad.text;
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.StepNumber(), bad.step) << e.what();
+        EXPECT_THAT(e.what(), testing::HasSubstr(bad.message));
+        if (bad.step > 0) {
+            EXPECT_THAT(e.what(), testing::StartsWith("step " + std::to_string(bad.step)));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, ScriptParseBad,
+    testing::Values(
+        BadScript{"steps: [", 0, "bad.json"}, BadScript{"[1, 2]", 0, "an object with \"steps\""},
+        BadScript{R"({"steps": 3})", 0, "\"steps\" must be a list"},
+        BadScript{R"({"steps": [], "speed": 2})", 0, "unknown field \"speed\""},
+        BadScript{R"({"seed": -1, "steps": []})", 0, "\"seed\" must be a whole number"},
+        BadScript{R"({"prefs": {"CurLevel": "4"}, "steps": []})", 0,
+                  "\"CurLevel\" must be a whole number"},
+        BadScript{R"({"steps": [{"do": "wait", "frames": 3}, {"do": "jump"}]})", 2,
+                  "unknown step kind \"jump\""},
+        BadScript{R"({"steps": [{"do": "wait", "frames": 1}, 7]})", 2, "must be an object"},
+        BadScript{R"({"steps": [{"frames": 3}]})", 1, "needs \"do\""},
+        BadScript{R"({"steps": [{"do": "wait"}]})", 1, "needs either \"frames\" or \"seconds\""},
+        BadScript{R"({"steps": [{"do": "wait", "frames": "3"}]})", 1,
+                  "\"frames\" must be a whole number of at least 0"},
+        BadScript{R"({"steps": [{"do": "wait", "frames": 3, "frame": 1}]})", 1,
+                  "(wait): unknown field \"frame\""},
+        BadScript{R"({"steps": [{"do": "wait", "seconds": 1, "clock": "wall"}]})", 1,
+                  "\"clock\" must be \"game\" | \"real\""},
+        BadScript{R"({"steps": [{"do": "waitUntil", "until": {"screenOpen": "WinUI"}}]})", 1,
+                  "needs \"timeout\""},
+        BadScript{R"({"steps": [{"do": "waitUntil", "until": {"levelState": "Paused"},
+                                 "timeout": 5}]})",
+                  1, "\"levelState\" must be \"Waitting\" | \"CountingDown\""},
+        BadScript{R"({"steps": [{"do": "waitUntil", "timeout": 5,
+                                 "until": {"units": "enemy", "atMost": 0, "exactly": 1}}]})",
+                  1, "exactly one of \"atLeast\", \"atMost\" or \"exactly\""},
+        BadScript{R"({"steps": [{"do": "waitUntil", "timeout": 5,
+                                 "until": {"screenOpen": "WinUI", "soon": true}}]})",
+                  1, "unknown field \"soon\" in \"until\""},
+        BadScript{R"({"steps": [{"do": "waitUntil", "timeout": 0,
+                                 "until": {"screenOpen": "WinUI"}}]})",
+                  1, "\"timeout\" must be a number above 0"},
+        BadScript{R"({"steps": [{"do": "pointerDown", "screen": [1, 2], "ui": "MainUI"}]})", 1,
+                  "exactly one of \"screen\", \"ground\" or \"ui\""},
+        BadScript{R"({"steps": [{"do": "pointerMove", "screen": [1]}]})", 1,
+                  "\"screen\" must be a list of 2 numbers"},
+        BadScript{R"({"steps": [{"do": "drag", "ground": [[0, 0, 0]], "frames": 4}]})", 1,
+                  "at least two points"},
+        BadScript{R"({"steps": [{"do": "drag", "ground": [[0, 0, 0], [1, 0]], "frames": 4}]})", 1,
+                  "\"ground/1\" must be a list of 3 numbers"},
+        BadScript{R"({"steps": [{"do": "drag", "ground": [[0, 0, 0], [1, 0, 0]], "frames": 0}]})",
+                  1, "\"frames\" must be a whole number of at least 1"},
+        BadScript{R"({"steps": [{"do": "click"}]})", 1, "(click): needs \"ui\""},
+        BadScript{R"({"steps": [{"do": "answer", "ad": "banner"}]})", 1,
+                  "\"ad\" must be \"reward\" | \"interstitial\""},
+        BadScript{R"({"steps": [{"do": "answer", "ad": "reward", "when": "later"}]})", 1,
+                  "\"when\" must be \"pending\" | \"nextCall\""},
+        BadScript{R"({"steps": [{"do": "flag", "name": "IsOnline", "value": true}]})", 1,
+                  "\"name\" must be \"HasInterstitialVideo\""},
+        BadScript{R"({"steps": [{"do": "flag", "name": "IsNetworkActive", "value": 1}]})", 1,
+                  "\"value\" must be true or false"},
+        BadScript{R"({"steps": [{"do": "timeScale", "value": -1}]})", 1,
+                  "\"value\" must be a number of at least 0"},
+        BadScript{R"({"steps": [{"do": "select", "unit": "Wizard"}]})", 1,
+                  "\"unit\" must be \"Knight\" | \"Archer\""},
+        BadScript{R"({"steps": [{"do": "snapshot", "label": 3}]})", 1,
+                  "\"label\" must be a text"}));
+
+TEST(ScriptParse, AWrittenScriptReadsBackAsItWas) {
+    const char* text = R"({
+      "seed": 7, "frameTime": 0.02, "prefs": {"CurLevel": 4, "Diamond": null},
+      "steps": [
+        {"do": "wait", "frames": 3},
+        {"do": "wait", "seconds": 1.25, "clock": "real", "frameTime": 0.05},
+        {"do": "waitUntil", "until": {"units": "enemy", "type": "Knight", "atMost": 0},
+         "timeout": 30},
+        {"do": "waitUntil", "until": {"levelState": "Win"}, "timeout": 60},
+        {"do": "pointerDown", "screen": [540.123474, 960.5]},
+        {"do": "pointerMove", "ground": [1.5, 0, -2]},
+        {"do": "pointerUp", "ui": "MainUI/StartGameBtn"},
+        {"do": "drag", "ground": [[-6, 0, -1], [0, 0, 2], [6, 0, -1]], "frames": 12},
+        {"do": "click", "ui": "WinUI/Panel/NextBtn"},
+        {"do": "answer", "ad": "interstitial", "when": "nextCall"},
+        {"do": "flag", "name": "IsNetworkActive", "value": true},
+        {"do": "timeScale", "value": 0.5},
+        {"do": "select", "unit": "Giant"},
+        {"do": "snapshot", "label": "here"}
+      ]})";
+    app::Script script = ParseScript(text, "round.json");
+    ASSERT_EQ(script.steps.size(), 14u);
+    EXPECT_EQ(script.steps[13].number, 14);
+    const std::string written = app::ScriptToJson(script).Pretty();
+    app::Script again = ParseScript(written, "written.json");
+    EXPECT_EQ(app::ScriptToJson(again).Pretty(), written);
+    // Screen points come back to the same float.
+    const auto& press = std::get<app::PointerStep>(again.steps[4].action);
+    EXPECT_EQ(press.at.screen.x, 540.123474f);
+    EXPECT_THAT(written, testing::HasSubstr(R"("prefs": {"CurLevel": 4, "Diamond": null})"));
+    EXPECT_THAT(written, testing::HasSubstr(
+                             "\n    {\"do\": \"answer\", \"ad\": \"interstitial\", \"text\": \"\", "
+                             "\"when\": \"nextCall\"},\n"));
+}
+
+TEST(ScriptJsonOut, NumbersHaveOneFixedForm) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (Case c : {Case{1.5, "1.5"}, Case{2, "2"}, Case{-0.00001, "0"}, Case{-0.0, "0"},
+                   Case{1.0 / 24, "0.0417"}, Case{-3.14159, "-3.1416"}, Case{1e7, "10000000"},
+                   Case{std::nan(""), "null"}, Case{HUGE_VAL, "null"}}) {
+        EXPECT_EQ(JsonOut::Fixed(c.value).Compact(), c.text) << c.value;
+    }
+    for (float f : {0.1f, 1.0f / 3, 540.00006f, -1e-7f, 1919.99f}) {
+        EXPECT_EQ(
+            static_cast<float>(std::strtod(JsonOut::ExactFloat(f).Compact().c_str(), nullptr)), f);
+    }
+    EXPECT_EQ(JsonOut::Object()
+                  .Add("a", JsonOut::Text("x\"y"))
+                  .Add("b", JsonOut::Array().Add(JsonOut::Int(1)).Add(JsonOut::Null()))
+                  .Compact(),
+              R"({"a":"x\"y","b":[1,null]})");
+}
+
+}  // namespace
