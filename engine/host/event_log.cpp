@@ -1,10 +1,10 @@
 #include "engine/host/event_log.h"
 
-#include <charconv>
 #include <cmath>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/json/json.h"
 
 namespace engine {
@@ -35,9 +35,7 @@ EventLine& EventLine::Number(std::string_view key, double value) {
         members_ += "null";
         return *this;
     }
-    char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    members_.append(digits, result.ptr);
+    members_ += ShortestText(value);
     return *this;
 }
 

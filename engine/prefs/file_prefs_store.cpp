@@ -11,7 +11,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/log.h"
-#include "engine/json/json.h"
+#include "engine/prefs/prefs_text.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -19,18 +19,6 @@ namespace {
 
 std::string systemReason(int error) {
     return std::generic_category().message(error);
-}
-
-std::string render(const std::map<std::string, int32_t>& values) {
-    if (values.empty()) {
-        return "{}\n";
-    }
-    std::string text = "{\n";
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        text += Str("  ", json::Quote(it->first), ": ", it->second);
-        text += std::next(it) == values.end() ? "\n" : ",\n";
-    }
-    return text + "}\n";
 }
 
 enum class ReadResult { Read, Missing, Failed };
@@ -50,47 +38,6 @@ ReadResult readWhole(const fs::path& file, std::string& text, int& error) {
     error = std::ferror(in) ? errno : 0;
     std::fclose(in);
     return error == 0 ? ReadResult::Read : ReadResult::Failed;
-}
-
-struct Parsed {
-    std::map<std::string, int32_t> values;
-    std::string problem;  // empty when the text was good
-};
-
-Parsed parse(const std::string& text, const std::string& sourceName) {
-    Parsed parsed;
-    json::Document document;
-    try {
-        document = json::Document::Parse(text, sourceName);
-    } catch (const ContentError& error) {
-        // The message starts with the file's name, which the report names anyway.
-        std::string message = error.what();
-        std::string prefix = sourceName + ": ";
-        parsed.problem = message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
-        return parsed;
-    }
-    json::View root = document.Root();
-    if (!root.IsObject()) {
-        parsed.problem = Str("expected an object, found ", json::DescribeKind(root.GetKind()));
-        return parsed;
-    }
-    root.ForEachMember([&](std::string_view key, json::View value) {
-        if (!parsed.problem.empty()) {
-            return;
-        }
-        std::optional<int32_t> number =
-            value.IsInteger() ? json::ParseInt(*value.TextForm()) : std::nullopt;
-        if (!number) {
-            parsed.problem =
-                Str("the value of ", json::Quote(key), " is not a 32-bit integer: ", value.Dump());
-            return;
-        }
-        parsed.values[std::string(key)] = *number;
-    });
-    if (!parsed.problem.empty()) {
-        parsed.values.clear();
-    }
-    return parsed;
 }
 
 // Writes the text and waits until it is on the disk. Answers what failed, or nothing; a file it
@@ -128,14 +75,6 @@ std::optional<std::string> syncDirectory(const fs::path& directory) {
     }
     ::close(descriptor);
     return failure;
-}
-
-std::string utcStamp(std::time_t time) {
-    std::tm parts{};
-    ::gmtime_r(&time, &parts);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
-    return stamp;
 }
 
 fs::path freeName(const fs::path& base) {
@@ -186,7 +125,7 @@ std::map<std::string, int32_t> FilePrefsStore::Load() {
         case ReadResult::Read:
             break;
     }
-    Parsed parsed = parse(text, file_.string());
+    ParsedPrefs parsed = ParsePrefsText(text, file_.string());
     if (!parsed.problem.empty()) {
         MoveAside(parsed.problem);
     }
@@ -194,7 +133,7 @@ std::map<std::string, int32_t> FilePrefsStore::Load() {
 }
 
 void FilePrefsStore::MoveAside(const std::string& problem) const {
-    fs::path aside = freeName(file_.string() + ".damaged-" + utcStamp(now_()));
+    fs::path aside = freeName(file_.string() + ".damaged-" + DamagedCopyStamp(now_()));
     std::error_code error;
     fs::rename(file_, aside, error);
     if (error) {
@@ -223,7 +162,7 @@ bool FilePrefsStore::Save(const std::map<std::string, int32_t>& values) {
         }
     }
     fs::path temporary = TemporaryFile();
-    if (std::optional<std::string> failure = writeDurably(temporary, render(values))) {
+    if (std::optional<std::string> failure = writeDurably(temporary, RenderPrefsText(values))) {
         return fail(*failure);
     }
     if (std::rename(temporary.c_str(), file_.c_str()) != 0) {

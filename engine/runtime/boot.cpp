@@ -28,9 +28,14 @@ BootReport Boot(const BootOptions& options) {
         return report;
     }
     if (!options.useMemoryPrefs) {
-        report.prefsFile = options.dataDirectory / "prefs.json";
-        Prefs::UseStore(std::make_unique<FilePrefsStore>(report.prefsFile));
-        report.eventLogFile = options.dataDirectory / "events.jsonl";
+        if (options.makePrefsStore) {
+            Prefs::UseStore(options.makePrefsStore());
+        } else {
+            report.prefsFile = options.dataDirectory / "prefs.json";
+            Prefs::UseStore(std::make_unique<FilePrefsStore>(report.prefsFile));
+        }
+        report.eventLogFile = options.eventLogFile.empty() ? options.dataDirectory / "events.jsonl"
+                                                           : options.eventLogFile;
         report.eventLog = std::make_shared<EventLog>(report.eventLogFile);
         Services::SetEventLog(report.eventLog);
         Host::UseRecordingHost(report.eventLog);

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace engine {
 class EventLog;
-}
+class PrefsStore;
+}  // namespace engine
 
 namespace engine::Runtime {
 
@@ -17,6 +19,10 @@ struct BootOptions {
     std::filesystem::path dataDirectory;  // stored settings and the event log live here
     std::string firstScene;               // empty: the project settings' first scene
     bool useMemoryPrefs = false;          // tests: nothing is written to disk
+    // In place of the data directory's files (the browser: its storage, the console). Unset: a
+    // file store at <dataDirectory>/prefs.json, the event log at <dataDirectory>/events.jsonl.
+    std::function<std::unique_ptr<PrefsStore>()> makePrefsStore;
+    std::filesystem::path eventLogFile;
 };
 
 struct BootReport {

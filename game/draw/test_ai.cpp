@@ -1,9 +1,9 @@
 #include "game/draw/test_ai.h"
 
-#include <charconv>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/routine/calls_by_name.h"
@@ -15,9 +15,7 @@ namespace {
 
 // The shortest decimal text that reads back as the same number: "50", "59.99998".
 std::string decimalText(float value) {
-    char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    return error == std::errc() ? std::string(buffer, end) : std::to_string(value);
+    return engine::ShortestText(value);
 }
 
 }  // namespace

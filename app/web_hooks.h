@@ -1,0 +1,18 @@
+// What the web page and its browser tests reach in the running game, as exported C functions
+// (wrapped by web/shell.js as window.inkhold): state snapshots as JSON, where a UI object or a
+// ground point is on the screen, the battle bot switched on and off, the count of presses that
+// reached the game, and a crowd of units for measuring frames.
+// One set per page, made before the boot (the snapshots capture the log from then on); main
+// thread, read between frames.
+#pragma once
+
+namespace app::WebHooks {
+
+// Starts capturing the log for the snapshots and counting presses. Call before booting.
+void Begin();
+// Call after the boot, which resets the pointer's watcher: presses are counted from then on.
+void AfterBoot();
+// Before each frame: the bot queues its pointer events when it plays.
+void BeforeFrame();
+
+}  // namespace app::WebHooks

@@ -1,0 +1,126 @@
+// inkhold_web: the game in a web page. Boots the engine on the content packed at /assets, keeps
+// the stored settings in the browser's storage and the event log on the console, opens the window
+// on the page's canvas (WebGL2 through emscripten's GLFW), plays sound through WebAudio, and runs
+// one frame per browser animation frame on the real clock. The page (web/) sizes the canvas,
+// hosts the advertisements and shows what is loading or what failed.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/web_hooks.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/openal/openal_mixer.h"
+#include "engine/core/log.h"
+#include "engine/host/host_bridge.h"
+#include "engine/host/services.h"
+#include "engine/host/web_haptics.h"
+#include "engine/host/web_host.h"
+#include "engine/prefs/web_prefs_store.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/runtime/boot.h"
+#include "engine/runtime/frame_loop.h"
+#include "engine/window/web_touch.h"
+#include "engine/window/window.h"
+#include "game/game_install.h"
+
+namespace {
+
+constexpr const char* kCanvasId = "canvas";
+// A frame that took longer (the tab was in the background) counts as this long.
+constexpr double kLongestFrame = 0.25;
+
+// The EM_JS bodies are JavaScript, kept out of clang-format (it would split "!==").
+
+// clang-format off
+EM_JS(void, tellPageFirstFrame, (), {
+    if (Module.inkholdFirstFrame) {
+        Module.inkholdFirstFrame();
+    }
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, tellPageFailure, (const char* what), {
+    if (Module.inkholdFailed) {
+        Module.inkholdFailed(UTF8ToString(what));
+    }
+});
+// clang-format on
+
+struct WebSession {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::gl::GlRenderer> renderer;
+    double previous = 0;
+    bool drewFirstFrame = false;
+};
+
+WebSession* gSession = nullptr;  // lives as long as the page
+
+void runFrame() {
+    WebSession& session = *gSession;
+    session.window->PollEvents();
+    double now = session.window->Now();
+    double delta = std::clamp(now - session.previous, 0.0, kLongestFrame);
+    session.previous = now;
+    app::WebHooks::BeforeFrame();
+    engine::FrameLoop::RunFrame(delta);
+    session.window->SwapBuffers();
+    if (!session.drewFirstFrame) {
+        session.drewFirstFrame = true;
+        tellPageFirstFrame();
+    }
+}
+
+int fail(const std::string& what) {
+    engine::Log::Error(engine::Str("inkhold: ", what));
+    tellPageFailure(what.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main() {
+    app::WebHooks::Begin();
+    inkhold::InstallGame();
+    engine::Runtime::BootOptions boot;
+    boot.assetsRoot = "/assets";
+    boot.makePrefsStore = [] { return std::make_unique<engine::WebPrefsStore>(); };
+    boot.eventLogFile = "/dev/stdout";  // emscripten prints it line by line with console.log
+    engine::Runtime::BootReport report = engine::Runtime::Boot(boot);
+    if (!report.ok) {
+        return fail(report.error);
+    }
+    app::WebHooks::AfterBoot();
+
+    // The page has sized the canvas's backing store for the screen; the window keeps that size.
+    int width = 0;
+    int height = 0;
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    engine::WindowOptions windowOptions;
+    windowOptions.title = "Inkhold";
+    if (width > 0 && height > 0) {
+        windowOptions.width = width;
+        windowOptions.height = height;
+    }
+    gSession = new WebSession();
+    gSession->window = engine::Window::Open(windowOptions);
+    if (gSession->window == nullptr) {
+        return fail("no WebGL2 context could be made");
+    }
+    gSession->renderer = engine::gl::GlRenderer::Create();
+    if (gSession->renderer == nullptr) {
+        return fail("WebGL2 lacks what the renderer needs");
+    }
+    gSession->renderer->Attach();
+    engine::Audio::UseMixer(engine::OpenAudioDevice());
+    engine::Host::UseBridge(std::make_unique<engine::WebHost>(report.eventLog));
+    engine::Services::UseHaptics(std::make_unique<engine::WebHaptics>(report.eventLog));
+    engine::WebTouch::Install(kCanvasId);
+    gSession->previous = gSession->window->Now();
+    // Paced by the browser's animation frames; main returns and the page keeps running.
+    emscripten_set_main_loop(runFrame, 0, false);
+    return 0;
+}

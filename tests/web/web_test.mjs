@@ -1,0 +1,502 @@
+// The browser test of the web build: the built page served on a free port of 127.0.0.1 and
+// played in Debian's headless Chromium as a phone (touch, two device pixels a CSS pixel). Each
+// flow runs its steps in order and skips the rest of its steps after a failure. Exits 1 when a
+// step failed, 2 when it could not start. Screenshots are written for people to look at.
+//
+//   node tests/web/web_test.mjs --page build/web/page [--out DIR]
+import { mkdtemp, mkdir, readFile, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import {
+  Game, colourCount, kPhone, launch, launchPersistent, livingUnits, openGame, screenOpen, sleep,
+} from "./browser.mjs";
+import { serve } from "./serve.mjs";
+
+const kRepo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const kStartingDiamonds = 500;  // what a new player holds (PlayerData's default)
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(name);
+  return at >= 0 && process.argv[at + 1] ? process.argv[at + 1] : fallback;
+}
+const pageDir = resolve(option("--page", join(kRepo, "build/web/page")));
+const outDir = resolve(option("--out", join(kRepo, "build/web/test-output")));
+
+function expect(condition, message) {
+  if (!condition) {
+    throw new Error(message);
+  }
+}
+
+// The "Gold" a level of type 1 pays, from the game's own level table.
+async function levelGold(level) {
+  const table = JSON.parse(await readFile(join(kRepo, "assets/Resources/Configs/Level.json")));
+  const row = table.find((entry) => Number(entry.Level) === level);
+  expect(row && Number(row.Type) === 1, `level ${level} is not a level of type 1`);
+  return Number(row.Gold);
+}
+
+// Console lines of a page, kept for the checks.
+function recordConsole(page) {
+  const lines = [];
+  page.on("console", (message) => lines.push({ type: message.type(), text: message.text() }));
+  page.on("pageerror", (error) => lines.push({ type: "pageerror", text: String(error) }));
+  return lines;
+}
+
+function errorsIn(lines) {
+  return lines.filter((line) => line.type === "error" || line.type === "pageerror");
+}
+
+const results = [];
+
+async function flow(name, steps) {
+  console.log(`${name}:`);
+  let failed = false;
+  for (const [stepName, body] of steps) {
+    if (failed) {
+      results.push({ name: `${name}: ${stepName}`, outcome: "skipped" });
+      console.log(`  skip  ${stepName}`);
+      continue;
+    }
+    const started = Date.now();
+    try {
+      await body();
+      results.push({ name: `${name}: ${stepName}`, outcome: "passed" });
+      console.log(`  ok    ${stepName} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (error) {
+      failed = true;
+      results.push({ name: `${name}: ${stepName}`, outcome: "failed", error });
+      console.log(`  FAIL  ${stepName}: ${error.message}`);
+    }
+  }
+}
+
+async function shoot(page, name) {
+  const png = await page.locator("#canvas").screenshot();
+  await writeFile(join(outDir, name), png);
+  return colourCount(page, png);
+}
+
+// Plays on a phone in a persistent profile: main screen, input, a level drawn by touch and won
+// by the bot, both roads of the rewarded advertisement, and the progress after a reload and
+// after the browser itself restarted.
+async function phoneFlow(url) {
+  const profile = await mkdtemp(join(tmpdir(), "inkhold-profile-"));
+  let context = await launchPersistent(profile);
+  // Every vibration the game asks for, kept for the check (the browser may have none).
+  await context.addInitScript(() => {
+    window.inkholdVibrations = [];
+    navigator.vibrate = (pattern) => {
+      window.inkholdVibrations.push(pattern);
+      return true;
+    };
+  });
+  let page = context.pages()[0] || (await context.newPage());
+  let consoleLines = recordConsole(page);
+  let game;
+  let progress;
+  const gold1 = await levelGold(1);
+  const gold2 = await levelGold(2);
+
+  const winWithBot = async () => {
+    await game.tap(await game.uiPoint("MainUI/StartGameBtn"));
+    await game.waitFor("the level to start", (s) => screenOpen(s, "GameUI"), 20000);
+    await page.evaluate(() => window.inkhold.autoplay(true, 3));
+    const won = await game.waitFor("the win screen", (s) => screenOpen(s, "WinUI"), 240000);
+    await page.evaluate(() => window.inkhold.autoplay(false));
+    return won;
+  };
+
+  await flow("a phone", [
+    ["the page loads and shows the main screen, full screen at the device's pixels", async () => {
+      await openGame(page, url);
+      game = await Game.on(page);
+      const state = await game.waitFor("the main screen", (s) => screenOpen(s, "MainUI"));
+      expect(state.scene === "Main", `the scene is ${state.scene}, not Main`);
+      const layout = await page.evaluate(() => {
+        const stage = document.getElementById("stage").getBoundingClientRect();
+        const canvas = document.getElementById("canvas");
+        const rect = canvas.getBoundingClientRect();
+        return {
+          stage: [stage.width, stage.height], css: [rect.width, rect.height],
+          pixels: [canvas.width, canvas.height], ratio: window.devicePixelRatio,
+        };
+      });
+      const { width, height } = kPhone.viewport;
+      expect(layout.stage[0] === width && layout.stage[1] === height,
+             `the game covers ${layout.stage} of a ${width} x ${height} screen`);
+      expect(layout.pixels[0] === Math.round(layout.css[0] * layout.ratio) &&
+                 layout.pixels[1] === Math.round(layout.css[1] * layout.ratio),
+             `the canvas draws ${layout.pixels} pixels for ${layout.css} CSS pixels at ` +
+                 `${layout.ratio} device pixels each`);
+      const picture = await shoot(page, "main-screen.png");
+      expect(picture.colours > 500 && picture.commonestShare < 0.5,
+             `the main screen looks blank: ${JSON.stringify(picture)}`);
+      expect(errorsIn(consoleLines).length === 0,
+             `the console has errors: ${JSON.stringify(errorsIn(consoleLines))}`);
+    }],
+    ["a touch and a mouse click each reach the game once, and the touch starts the sound",
+     async () => {
+       const title = await game.uiPoint("MainUI/Top/Title");
+       const before = await game.presses();
+       await game.tap(title);
+       await sleep(200);
+       const afterTouch = await game.presses();
+       await page.mouse.click(title.x, title.y, { delay: 80 });
+       await sleep(200);
+       const afterMouse = await game.presses();
+       expect(afterTouch - before === 1 && afterMouse - afterTouch === 1,
+              `a tap gave ${afterTouch - before} presses, a click ${afterMouse - afterTouch}`);
+       const sound = await page.evaluate(() => window.inkhold.soundStates());
+       expect(sound.length > 0 && sound.every((state) => state === "running"),
+              `the sound is ${JSON.stringify(sound)} after the first touch`);
+     }],
+    ["a tap on start and a touch stroke make soldiers appear; the page never scrolls or zooms",
+     async () => {
+       await game.tap(await game.uiPoint("MainUI/StartGameBtn"));
+       await game.waitFor("the level to count down",
+                          (s) => screenOpen(s, "GameUI") &&
+                                 (s.levelState === "CountingDown" || s.levelState === "Running"));
+       const path = [];
+       for (let i = 0; i <= 16; i++) {
+         path.push(await game.groundPoint(-5 + (10 * i) / 16, 0, -1));
+       }
+       const before = await game.presses();
+       const drift = [];
+       const watchPage = async () => drift.push(await page.evaluate(() => [
+         window.scrollX, window.scrollY, window.visualViewport.scale,
+         document.scrollingElement.scrollTop]));
+       await game.touch("touchStart", [path[0]]);
+       for (let i = 1; i < path.length; i++) {
+         // A second finger pinches halfway through: neither a zoom nor a second pointer.
+         const second = i >= 6 && i <= 10 ? [{ x: 60 + 20 * (i - 6), y: 120 - 15 * (i - 6), id: 1 }]
+                                          : [];
+         // The protocol presses and lifts the points that joined or left the list.
+         await game.touch(i === 6 ? "touchStart" : "touchMove", [{ ...path[i], id: 0 }, ...second]);
+         await sleep(30);
+         await watchPage();
+       }
+       await game.touch("touchEnd", []);
+       await sleep(300);
+       await watchPage();
+       const state = await game.snapshot();
+       const soldiers = livingUnits(state, "player");
+       expect(soldiers.length > 0, "no soldier appeared after the stroke");
+       const presses = (await game.presses()) - before;
+       expect(presses === 1, `the stroke reached the game as ${presses} presses`);
+       expect(drift.every(([x, y, scale, top]) => x === 0 && y === 0 && scale === 1 && top === 0),
+              `the page moved while drawing: ${JSON.stringify(drift)}`);
+     }],
+    ["a battle is drawn", async () => {
+      await sleep(1500);
+      const picture = await shoot(page, "battle.png");
+      expect(picture.colours > 500 && picture.commonestShare < 0.5,
+             `the battle looks blank: ${JSON.stringify(picture)}`);
+    }],
+    ["the battle bot wins the level; fallen units vibrate the phone", async () => {
+      await page.evaluate(() => window.inkhold.autoplay(true, 3));
+      await game.waitFor("the win screen", (s) => screenOpen(s, "WinUI"), 240000);
+      await page.evaluate(() => window.inkhold.autoplay(false));
+      await shoot(page, "win-screen.png");
+      await sleep(500);
+      await game.snapshot();
+      const vibrations = await page.evaluate(() => window.inkholdVibrations);
+      expect(game.reports.haptics.length > 0, "no haptic pulse while units fell");
+      expect(vibrations.length === game.reports.haptics.length &&
+                 vibrations.every((ms) => typeof ms === "number" && ms > 0),
+             `${game.reports.haptics.length} pulses gave the vibrations ` +
+                 JSON.stringify(vibrations));
+    }],
+    ["a rewarded advertisement watched to the end pays the reward twice", async () => {
+      const before = (await game.snapshot()).prefs.Diamond ?? kStartingDiamonds;
+      await page.evaluate(() => { window.inkholdHost.settings.RewardSeconds = 1.5; });
+      await game.tap(await game.uiPoint("WinUI/Panel/AdsBtn"));
+      await page.locator(".ad-rewarded").waitFor({ state: "visible", timeout: 5000 });
+      await shoot(page, "rewarded-advertisement.png");
+      await page.locator(".ad-rewarded").waitFor({ state: "detached", timeout: 10000 });
+      const state = await game.waitFor("the main screen after the reward",
+                                       (s) => screenOpen(s, "MainUI") && s.prefs.CurLevel === 2);
+      expect(state.prefs.Diamond === before + 2 * gold1,
+             `the diamonds went from ${before} to ${state.prefs.Diamond}, not by 2 x ${gold1}`);
+    }],
+    ["the settings screen's vibration switch turns it off", async () => {
+      await game.tap(await game.uiPoint("MainUI/Top/SettingBtn"));
+      await game.waitFor("the settings screen", (s) => screenOpen(s, "SettingUI"));
+      await game.tap(await game.uiPoint("SettingUI/Panel/ShakeToggle"));
+      await game.waitFor("vibration off", (s) => s.prefs.ActiveShake === 0);
+      await game.tap(await game.uiPoint("SettingUI/Panel/ReturnBtn"));
+      await game.waitFor("the settings screen to close", (s) => !screenOpen(s, "SettingUI"));
+    }],
+    ["a skipped rewarded advertisement pays the plain reward; no vibration while it is off",
+     async () => {
+      const before = (await game.snapshot()).prefs.Diamond;
+      const vibrations = await page.evaluate(() => window.inkholdVibrations.length);
+      await winWithBot();
+      const after = await page.evaluate(() => window.inkholdVibrations.length);
+      expect(after === vibrations, `${after - vibrations} vibrations with vibration off`);
+      await page.evaluate(() => { window.inkholdHost.settings.RewardSeconds = 60; });
+      await game.tap(await game.uiPoint("WinUI/Panel/AdsBtn"));
+      const skip = page.locator(".ad-rewarded .ad-skip");
+      await skip.waitFor({ state: "visible", timeout: 5000 });
+      const box = await skip.boundingBox();
+      await game.tap({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
+      await page.locator(".ad-rewarded").waitFor({ state: "detached", timeout: 5000 });
+      const state = await game.waitFor("the main screen after the skip",
+                                       (s) => screenOpen(s, "MainUI") && s.prefs.CurLevel === 3);
+      expect(state.prefs.Diamond === before + gold2,
+             `the diamonds went from ${before} to ${state.prefs.Diamond}, not by ${gold2}`);
+      progress = state.prefs;
+      expect(errorsIn(consoleLines).length === 0,
+             `the console has errors: ${JSON.stringify(errorsIn(consoleLines))}`);
+    }],
+    ["the progress survives a reload and a restart of the browser", async () => {
+      await openGame(page, url);
+      const reloaded = await game.waitFor("the main screen", (s) => screenOpen(s, "MainUI"));
+      expect(JSON.stringify(reloaded.prefs) === JSON.stringify(progress),
+             `after a reload the settings are ${JSON.stringify(reloaded.prefs)}, not ` +
+                 JSON.stringify(progress));
+      await context.close();
+      context = await launchPersistent(profile);
+      page = context.pages()[0] || (await context.newPage());
+      consoleLines = recordConsole(page);
+      await openGame(page, url);
+      game = await Game.on(page);
+      const restarted = await game.waitFor("the main screen", (s) => screenOpen(s, "MainUI"));
+      expect(JSON.stringify(restarted.prefs) === JSON.stringify(progress),
+             `after a restart the settings are ${JSON.stringify(restarted.prefs)}, not ` +
+                 JSON.stringify(progress));
+    }],
+  ]);
+  await context.close();
+  await rm(profile, { recursive: true, force: true });
+}
+
+// A desktop browser: no touch, a landscape window that the player resizes, the mouse.
+async function desktopFlow(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  const consoleLines = recordConsole(page);
+  const stageNow = () => page.evaluate(() => {
+    const rect = document.getElementById("stage").getBoundingClientRect();
+    const canvas = document.getElementById("canvas");
+    return { left: rect.left, width: rect.width, height: rect.height,
+             pixels: [canvas.width, canvas.height] };
+  });
+  const near = (a, b) => Math.abs(a - b) < 1;
+  let game;
+  await flow("a desktop browser", [
+    ["a landscape window shows a portrait column that follows the window's size", async () => {
+      await openGame(page, url);
+      game = await Game.on(page);
+      await game.waitFor("the main screen", (s) => screenOpen(s, "MainUI"));
+      let stage = await stageNow();
+      expect(stage.height === 720 && near(stage.width, 405) && near(stage.left, (1280 - 405) / 2),
+             `in 1280 x 720 the game is ${JSON.stringify(stage)}`);
+      await page.setViewportSize({ width: 1000, height: 900 });
+      await sleep(500);
+      stage = await stageNow();
+      expect(stage.height === 900 && near(stage.width, 506.25) && stage.pixels[0] === 506 &&
+                 stage.pixels[1] === 900,
+             `in 1000 x 900 the game is ${JSON.stringify(stage)}`);
+      await writeFile(join(outDir, "desktop-window.png"), await page.screenshot());
+      const start = await game.uiPoint("MainUI/StartGameBtn");
+      expect(start.x > stage.left && start.x < stage.left + stage.width && start.y < 900,
+             `the start button is at ${JSON.stringify(start)}, outside the game`);
+    }],
+    ["the mouse draws soldiers as a finger does, also when the drag ends beside the game",
+     async () => {
+       const start = await game.uiPoint("MainUI/StartGameBtn");
+       await page.mouse.click(start.x, start.y, { delay: 80 });
+       await game.waitFor("the level to count down",
+                          (s) => s.levelState === "CountingDown" || s.levelState === "Running");
+       const from = await game.groundPoint(-4, 0, -1);
+       const to = await game.groundPoint(4, 0, -1);
+       const before = await game.presses();
+       await page.mouse.move(from.x, from.y);
+       await page.mouse.down();
+       await page.mouse.move(to.x, to.y, { steps: 12 });
+       const stage = await stageNow();
+       await page.mouse.move(stage.left + stage.width + 60, to.y, { steps: 4 });
+       await page.mouse.up();
+       await sleep(300);
+       const soldiers = livingUnits(await game.snapshot(), "player");
+       expect(soldiers.length > 0, "no soldier appeared after the drag");
+       const presses = (await game.presses()) - before;
+       expect(presses === 1, `the drag reached the game as ${presses} presses`);
+       expect(errorsIn(consoleLines).length === 0,
+              `the console has errors: ${JSON.stringify(errorsIn(consoleLines))}`);
+     }],
+  ]);
+  await context.close();
+}
+
+// A damaged stored entry and bad host settings in the address: reported, kept, defaults used.
+async function badInputFlow(browser, url) {
+  const context = await browser.newContext(kPhone);
+  const page = await context.newPage();
+  const consoleLines = recordConsole(page);
+  const damaged = '{"CurLevel": 7, "Diamond": "lots"}';
+  let game;
+  await flow("bad input", [
+    ["a damaged stored entry is kept aside, reported, and the game starts from defaults",
+     async () => {
+       await openGame(page, url);
+       await page.evaluate((text) => window.localStorage.setItem("inkhold.prefs", text), damaged);
+       await openGame(page, url);
+       game = await Game.on(page);
+       const state = await game.waitFor("the main screen", (s) => screenOpen(s, "MainUI"));
+       expect(JSON.stringify(state.prefs) === "{}",
+              `the game started from ${JSON.stringify(state.prefs)}`);
+       const kept = await page.evaluate(() => Object.keys(window.localStorage)
+         .filter((key) => key.startsWith("inkhold.prefs.damaged-"))
+         .map((key) => [key, window.localStorage.getItem(key)]));
+       expect(kept.length === 1 && kept[0][1] === damaged,
+              `the damaged text was kept as ${JSON.stringify(kept)}`);
+       const reported = errorsIn(consoleLines).filter((line) => line.text.includes("damaged") &&
+                                                               line.text.includes(kept[0][0]));
+       expect(reported.length === 1, `the console said ${JSON.stringify(consoleLines)}`);
+     }],
+    ["the host's settings come from the address; a bad one is reported and keeps its default",
+     async () => {
+       consoleLines.length = 0;
+       await openGame(page, url + "?IsNetworkActive=false&RewardSeconds=soon&Colour=red");
+       const settings = await page.evaluate(() => ({
+         network: window.inkholdHost.flag("IsNetworkActive"),
+         interstitial: window.inkholdHost.flag("HasInterstitialVideo"),
+         rewardSeconds: window.inkholdHost.settings.RewardSeconds,
+       }));
+       expect(settings.network === false && settings.interstitial === true &&
+                  settings.rewardSeconds === 5,
+              `the host settled on ${JSON.stringify(settings)}`);
+       const errors = errorsIn(consoleLines).map((line) => line.text);
+       expect(errors.length === 2 && errors.some((text) => text.includes('"RewardSeconds"')) &&
+                  errors.some((text) => text.includes('"Colour"')),
+              `the console said ${JSON.stringify(errors)}`);
+     }],
+  ]);
+  await context.close();
+}
+
+// The simulated interstitial: it closes itself or on a click, and the game hears of it each time.
+async function interstitialFlow(browser, url) {
+  const context = await browser.newContext(kPhone);
+  const page = await context.newPage();
+  const consoleLines = recordConsole(page);
+  const answers = () => consoleLines.filter((line) => {
+    try {
+      const event = JSON.parse(line.text);
+      return event.service === "host" && event.kind === "answer" &&
+             event.method === "OnInterstitialFinish" && event.object === "AdsManager";
+    } catch {
+      return false;
+    }
+  }).length;
+  const show = (seconds) => page.evaluate((s) => {
+    window.inkholdHost.settings.InterstitialSeconds = s;
+    window.inkholdHost.call("ShowInterstitialVideo", []);
+  }, seconds);
+  const overlay = page.locator(".ad-interstitial");
+  await flow("the simulated interstitial", [
+    ["closes itself after its seconds and answers the game", async () => {
+      await openGame(page, url);
+      await show(0.5);
+      await overlay.waitFor({ state: "visible", timeout: 2000 });
+      await overlay.waitFor({ state: "detached", timeout: 3000 });
+      await sleep(200);
+      expect(answers() === 1, `${answers()} answers reached the game`);
+    }],
+    ["closes on a tap, which the game under it does not get, and answers the game once",
+     async () => {
+      await show(60);
+      await overlay.waitFor({ state: "visible", timeout: 2000 });
+      const box = await overlay.boundingBox();
+      const game = await Game.on(page);
+      const presses = await game.presses();
+      await game.tap({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
+      await overlay.waitFor({ state: "detached", timeout: 2000 });
+      await sleep(200);
+      expect(answers() === 2, `${answers()} answers reached the game in all`);
+      expect((await game.presses()) === presses, "the tap on the advertisement reached the game");
+    }],
+    ["is not shown when the host says it failed, and the game still hears the end", async () => {
+      await page.evaluate(() => { window.inkholdHost.settings.IsInterstitialFailed = true; });
+      await show(60);
+      await sleep(300);
+      expect((await overlay.count()) === 0, "an interstitial showed although it failed");
+      expect(answers() === 3, `${answers()} answers reached the game in all`);
+      expect(errorsIn(consoleLines).length === 0,
+             `the console has errors: ${JSON.stringify(errorsIn(consoleLines))}`);
+    }],
+  ]);
+  await context.close();
+}
+
+// A browser without WebGL2 gets a message on the page, not a game on WebGL1.
+async function noWebGl2Flow(browser, url) {
+  const context = await browser.newContext(kPhone);
+  await context.addInitScript(() => {
+    window.inkholdContextsAsked = [];
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      window.inkholdContextsAsked.push(kind);
+      return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  const page = await context.newPage();
+  const requested = [];
+  page.on("request", (request) => requested.push(new URL(request.url()).pathname));
+  await flow("a browser without WebGL2", [
+    ["the page says so and does not start the game", async () => {
+      await page.goto(url);
+      const message = page.locator("#failure-text");
+      await message.waitFor({ state: "visible", timeout: 10000 });
+      const text = await message.textContent();
+      expect(text.includes("WebGL2"), `the page says "${text}"`);
+      await sleep(500);
+      const asked = await page.evaluate(() => window.inkholdContextsAsked);
+      expect(!requested.includes("/inkhold_web.js"), "the game was loaded anyway");
+      expect(asked.every((kind) => kind === "webgl2"), `contexts asked for: ${asked}`);
+    }],
+  ]);
+  await context.close();
+}
+
+async function main() {
+  try {
+    await readFile(join(pageDir, "inkhold_web.wasm"));
+  } catch {
+    console.error(`web test: ${pageDir} holds no built game (build the web preset first)`);
+    return 2;
+  }
+  await mkdir(outDir, { recursive: true });
+  const { server, url } = await serve(pageDir);
+  console.log(`web test: ${url} in ${process.env.INKHOLD_CHROMIUM || "/usr/bin/chromium"}`);
+  const started = Date.now();
+  try {
+    await phoneFlow(url);
+    const browser = await launch();
+    try {
+      await desktopFlow(browser, url);
+      await interstitialFlow(browser, url);
+      await badInputFlow(browser, url);
+      await noWebGl2Flow(browser, url);
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    server.close();
+  }
+  const count = (outcome) => results.filter((result) => result.outcome === outcome).length;
+  console.log(`web test: ${count("passed")} passed, ${count("failed")} failed, ` +
+              `${count("skipped")} skipped in ${((Date.now() - started) / 1000).toFixed(0)} s; ` +
+              `screenshots in ${outDir}`);
+  return count("failed") === 0 && count("skipped") === 0 ? 0 : 1;
+}
+
+main().then((code) => process.exit(code), (error) => {
+  console.error(`web test: could not run: ${error.stack || error}`);
+  process.exit(2);
+});

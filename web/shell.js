@@ -1,0 +1,177 @@
+// The page around the game: checks for WebGL2, sizes the canvas (the whole screen in portrait, a
+// 9:16 column on a landscape screen; its backing store in device pixels), shows loading and
+// failures, resumes sound on the first touch or click, keeps the page from scrolling, zooming or
+// selecting, loads inkhold_web.js, and offers window.inkhold to tests and the console. Runs on
+// the browser's event loop; the game's frames run on its animation frames.
+"use strict";
+
+(function () {
+  const kAspect = 9 / 16;  // width over height of the game's reference layout
+  const stage = document.getElementById("stage");
+  const canvas = document.getElementById("canvas");
+  const loading = document.getElementById("loading");
+  const loadingText = document.getElementById("loading-text");
+  const failure = document.getElementById("failure");
+  const failureText = document.getElementById("failure-text");
+  let started = false;  // from the first frame on, the game's window owns the canvas size
+
+  function showFailure(text) {
+    loading.hidden = true;
+    failure.hidden = false;
+    failureText.textContent = text;
+    console.error(text);
+  }
+
+  // A phone in portrait gets the whole screen, as the app would; the layout adapts to its shape.
+  // A landscape screen gets a portrait column, since the game is made to be held upright.
+  function fit() {
+    const width = window.innerWidth;
+    const height = window.innerHeight;
+    const cssWidth = width <= height ? width : height * kAspect;
+    const cssHeight = height;
+    stage.style.width = cssWidth + "px";
+    stage.style.height = cssHeight + "px";
+    const ratio = window.devicePixelRatio || 1;
+    const pixelsWide = Math.max(1, Math.round(cssWidth * ratio));
+    const pixelsHigh = Math.max(1, Math.round(cssHeight * ratio));
+    if (canvas.width === pixelsWide && canvas.height === pixelsHigh) {
+      return;
+    }
+    if (started) {
+      Module.setCanvasSize(pixelsWide, pixelsHigh);  // GLFW tells the engine the new screen size
+    } else {
+      canvas.width = pixelsWide;
+      canvas.height = pixelsHigh;
+    }
+  }
+
+  // Browsers start WebAudio suspended until the player touches the page; emscripten's OpenAL
+  // makes its context when the game starts, so every context made is remembered here.
+  const audioContexts = [];
+  const BrowserAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (BrowserAudioContext) {
+    const Remembered = class extends BrowserAudioContext {
+      constructor(...args) {
+        super(...args);
+        audioContexts.push(this);
+      }
+    };
+    window.AudioContext = Remembered;
+    window.webkitAudioContext = Remembered;
+  }
+  function resumeSound() {
+    for (const context of audioContexts) {
+      if (context.state === "suspended") {
+        context.resume().catch((error) => console.warn("sound could not resume: " + error));
+      }
+    }
+  }
+  // touchstart does not count as the player's gesture for WebAudio; touchend does.
+  for (const type of ["touchend", "mousedown", "keydown"]) {
+    window.addEventListener(type, resumeSound, {capture: true});
+  }
+
+  // No page scrolling, pinching or long-press menus while playing. The game's own touches on the
+  // canvas are taken (and their defaults prevented) by the engine before GLFW sees them.
+  document.addEventListener("touchmove", (event) => event.preventDefault(), {passive: false});
+  document.addEventListener("gesturestart", (event) => event.preventDefault());
+  document.addEventListener("contextmenu", (event) => event.preventDefault());
+  document.addEventListener("selectstart", (event) => event.preventDefault());
+  // GLFW hears the mouse on the canvas only: a drag that leaves it would never be released.
+  // Capturing the mouse's pointer keeps its moves and its release on the canvas.
+  canvas.addEventListener("pointerdown", (event) => {
+    if (event.pointerType === "mouse") {
+      canvas.setPointerCapture(event.pointerId);
+    }
+  });
+  window.addEventListener("resize", fit);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener("resize", fit);
+  }
+
+  const probe = document.createElement("canvas");
+  if (!probe.getContext("webgl2")) {
+    showFailure("Inkhold needs WebGL2, which this browser does not offer or has turned off. " +
+                "Try a current Chrome, Firefox, Safari (15 or later) or Edge, with hardware " +
+                "acceleration on.");
+    return;
+  }
+  fit();
+
+  let firstFrame;
+  const firstFrameDrawn = new Promise((resolve) => { firstFrame = resolve; });
+
+  // The engine's log comes on stderr as "[info] ...", "[warning] ...", "[error] ...".
+  function printLog(text) {
+    if (text.startsWith("[info] ")) {
+      console.info(text);
+    } else if (text.startsWith("[warning] ")) {
+      console.warn(text);
+    } else {
+      console.error(text);
+    }
+  }
+
+  window.Module = {
+    canvas: canvas,
+    print: (text) => console.log(text),  // the event log, one JSON line each
+    printErr: printLog,
+    setStatus: (text) => {
+      if (text) {
+        loadingText.textContent = text.replace(/\(([\d.]+)\/([\d.]+)\)/, (_, done, total) =>
+          "(" + Math.round(100 * done / total) + "%)");
+      }
+    },
+    inkholdFirstFrame: () => {
+      started = true;
+      fit();
+      loading.hidden = true;
+      firstFrame(performance.now());
+    },
+    inkholdFailed: (what) => showFailure("Inkhold could not start: " + what),
+    onAbort: (what) => showFailure("Inkhold stopped: " + what),
+  };
+
+  function call(name, returns, types, args) {
+    return Module.ccall(name, returns, types || [], args || []);
+  }
+
+  // A screen point of the game (pixels, origin bottom-left) as page coordinates (CSS pixels).
+  function onPage(answer) {
+    const point = JSON.parse(answer);
+    if (point.error) {
+      throw new Error(point.error);
+    }
+    const rect = canvas.getBoundingClientRect();
+    return {
+      x: rect.left + point.x * rect.width / canvas.width,
+      y: rect.top + (canvas.height - point.y) * rect.height / canvas.height,
+    };
+  }
+
+  window.inkhold = {
+    // Resolves with the page's time (ms since navigation) when the first frame has been drawn.
+    ready: firstFrameDrawn,
+    // The game's state now and what it reported since the previous snapshot.
+    snapshot: () => JSON.parse(call("inkhold_snapshot", "string")),
+    // Where the centre of a UI object ("MainUI/StartGameBtn") is on the page; throws if none.
+    uiPoint: (path) => onPage(call("inkhold_ui_point", "string", ["string"], [path])),
+    // Where a ground point of the battlefield is on the page; throws if off camera.
+    groundPoint: (x, y, z) => onPage(call("inkhold_ground_point", "string",
+                                          ["number", "number", "number"], [x, y, z])),
+    // The battle bot plays while on: it draws strokes whenever a level counts down or runs.
+    autoplay: (on, seed) => call("inkhold_autoplay", null, ["number", "number"],
+                                 [on ? 1 : 0, seed || 1]),
+    // Presses that reached the game since the page loaded, touch and mouse alike.
+    presses: () => call("inkhold_presses", "number"),
+    // A steady crowd of perSide units on each side of the running level; false outside a level.
+    placeCrowd: (perSide) => call("inkhold_place_crowd", "number", ["number"], [perSide]) === 1,
+    // The states of the page's sound ("suspended" until the first touch or click, "running").
+    soundStates: () => audioContexts.map((context) => context.state),
+  };
+
+  const script = document.createElement("script");
+  script.src = "inkhold_web.js";
+  script.onerror = () => showFailure("Inkhold could not be loaded (inkhold_web.js is missing).");
+  document.body.appendChild(script);
+})();
