@@ -21,6 +21,7 @@
 #include "engine/runtime/validate.h"
 #include "engine/scene/scenes.h"
 #include "engine/time/clock.h"
+#include "game/battle/unit_manager.h"
 #include "game/game_install.h"
 
 namespace {
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
             session.assetsRoot = boot.assetsRoot;
             session.dataDirectory = options.dataDirectory;
             session.firstScene = options.scene;
+            session.referenceSearch = options.referenceSearch;
             if (!options.script.empty()) {
                 session.seed = options.seed;
                 return app::RunScriptFile({options.script, options.dump, session}, std::cout);
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
         if (options.validate) {
             boot.useMemoryPrefs = true;
         }
+        inkhold::UnitManager::SetReferenceSearch(options.referenceSearch);
         engine::Runtime::BootReport report = engine::Runtime::Boot(boot);
         if (options.seed) {
             engine::Random::Seed(*options.seed);

@@ -26,6 +26,8 @@ std::string UsageText() {
            "  --dump FILE        with --script or --record: snapshots as JSON lines\n"
            "  --record FILE      with --autoplay: write the bot's run as a script\n"
            "  --validate         load every table, template and scene and report every error\n"
+           "  --reference-search units search by walking every opposing unit (the same\n"
+           "                     battles as the spatial index, slower; for comparing)\n"
            "  --help             this text\n"
            "exit codes: 0 done, 2 content or usage error, 1 anything else\n";
 }
@@ -46,6 +48,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (arg == "--validate") {
             o.validate = true;
+        } else if (arg == "--reference-search") {
+            o.referenceSearch = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--frames") {

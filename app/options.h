@@ -14,6 +14,9 @@ struct Options {
     bool headless = false;
     bool validate = false;
     bool help = false;
+    // Unit searches walk the registries instead of the spatial index: the same battles, slower;
+    // for comparing the two.
+    bool referenceSearch = false;
     std::optional<int64_t> frames;  // stop after this many frames
     std::optional<int> autoplay;    // play this many levels with the bot
     std::optional<uint64_t> seed;

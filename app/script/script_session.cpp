@@ -10,12 +10,14 @@
 #include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/boot.h"
+#include "game/battle/unit_manager.h"
 #include "game/game_install.h"
 
 namespace app {
 
 std::string StartSession(const SessionOptions& options) {
     inkhold::InstallGame();
+    inkhold::UnitManager::SetReferenceSearch(options.referenceSearch);
     engine::Runtime::BootOptions boot;
     boot.assetsRoot = options.assetsRoot;
     boot.dataDirectory = options.dataDirectory;

@@ -23,6 +23,8 @@ struct SessionOptions {
     std::optional<uint64_t> seed;
     // Set (a value) or cleared (nullopt), in this order.
     std::vector<std::pair<std::string, std::optional<int32_t>>> prefs;
+    // Unit searches walk the registries instead of the spatial index (same results, slower).
+    bool referenceSearch = false;
 };
 
 // Empty when the run is ready; else what stopped the boot (a content error, with its file).

@@ -109,6 +109,7 @@ void Object::SetParent(Object* parent, bool keepWorldPlacement) {
     } else {
         world.AttachRoot(*this);
     }
+    transform_.noteMove();
 
     if (keepWorldPlacement) {
         transform_.SetWorldPlacement(worldPosition, worldRotation, worldScale);

@@ -40,9 +40,10 @@ Vec3 Transform::LossyScale() const {
 void Transform::SetPosition(Vec3 worldPosition) {
     if (parent_ == nullptr) {
         localPosition_ = worldPosition;
-        return;
+    } else {
+        localPosition_ = parent_->GetTransform().WorldToLocal().TransformPoint(worldPosition);
     }
-    localPosition_ = parent_->GetTransform().WorldToLocal().TransformPoint(worldPosition);
+    noteMove();
 }
 
 void Transform::SetRotation(Quat worldRotation) {

@@ -3,6 +3,7 @@
 // the objects themselves. World placement is computed from the parent chain on demand.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -25,7 +26,10 @@ public:
     Quat LocalRotation() const { return localRotation_; }
     Vec3 LocalScale() const { return localScale_; }
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        noteMove();
+    }
     void SetLocalRotation(Quat q) { localRotation_ = Normalize(q); }
     void SetLocalScale(Vec3 s) { localScale_ = s; }
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
@@ -54,6 +58,27 @@ public:
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().TransformPoint(world); }
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
 
+    // [SECTION] Watching moves
+    // Something that keeps positions of its own outside the engine (a spatial index) watches the
+    // transforms it holds: every write of a watched transform's own position, and every change of
+    // its parent, calls watcher->TransformMoved(key) at once, before the write returns. Moves of
+    // its parents are not reported (a watcher looks at nested transforms itself). One watcher per
+    // transform; the watcher must Unwatch() before it goes away. Copies of a template or of a
+    // watched object are not watched.
+    class MoveWatcher {
+    public:
+        virtual void TransformMoved(uint32_t key) = 0;
+
+    protected:
+        ~MoveWatcher() = default;
+    };
+    void Watch(MoveWatcher& watcher, uint32_t key) {
+        watcher_ = &watcher;
+        watchKey_ = key;
+    }
+    void Unwatch() { watcher_ = nullptr; }
+    const MoveWatcher* Watcher() const { return watcher_; }
+
     // [SECTION] Hierarchy
     Object* Parent() const { return parent_; }
     const std::vector<Object*>& Children() const { return children_; }
@@ -71,12 +96,20 @@ private:
     friend class Object;
     friend class World;
 
+    void noteMove() {
+        if (watcher_ != nullptr) {
+            watcher_->TransformMoved(watchKey_);
+        }
+    }
+
     Object& owner_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
+    MoveWatcher* watcher_ = nullptr;
+    uint32_t watchKey_ = 0;
 };
 
 }  // namespace engine

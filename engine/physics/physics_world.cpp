@@ -198,8 +198,10 @@ void PhysicsWorld::resolve(Proxy& a, Proxy& b, const ShapeContact& contact) {
 }
 
 void PhysicsWorld::reportBegun() {
-    // Handlers may enable, disable or destroy colliders: they see a finished tick.
-    std::vector<Began> began = std::move(began_);
+    // Handlers may enable, disable or destroy colliders: they see a finished tick. Swapped, not
+    // moved, so that both lists keep their room from tick to tick.
+    std::vector<Began>& began = reporting_;
+    began.swap(began_);
     began_.clear();
     std::sort(began.begin(), began.end(), [](const Began& x, const Began& y) {
         return x.first != y.first ? x.first < y.first : x.second < y.second;
@@ -219,6 +221,7 @@ void PhysicsWorld::reportBegun() {
         Contact toB{b, a, &a->Owner(), event.point, -event.normal};
         CallOnBehaviours(b->Owner(), "CollisionBegan", &Behaviour::CollisionBegan, toB);
     }
+    began.clear();
 }
 
 }  // namespace engine

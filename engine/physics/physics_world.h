@@ -78,6 +78,7 @@ private:
     FlatMap touching_;  // pair key -> 1, this tick
     FlatMap touchedBefore_;
     std::vector<Began> began_;
+    std::vector<Began> reporting_;  // the tick's began_, while its handlers run
 };
 
 namespace Physics {

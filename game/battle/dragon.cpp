@@ -25,11 +25,8 @@ void Dragon::attackTargets() {
     const engine::Vec3 forward = own.Forward();
     // The current target's radius (times the dragon's own scale) serves for every candidate.
     const float allowance = target->UnitRadius * own.LocalScale().z + UnitRadius;
-    for (const auto& [id, candidate] : opposingUnits()) {
-        BaseUnit* unit = candidate.get();
-        if (unit == nullptr) {
-            continue;
-        }
+    opposingNear(position, AttackDistance + allowance, mCandidates);
+    for (BaseUnit* unit : mCandidates) {
         engine::Vec3 toUnit = unit->GetTransform().Position() - position;
         if (engine::Length(toUnit) - allowance > AttackDistance) {
             continue;

@@ -29,6 +29,8 @@ private:
 
     // Reused for every blow: it stops reallocating once it has grown.
     std::vector<engine::Ref<BaseUnit>> mAttackTargets;
+    // The search's candidates for a blow, reused the same way.
+    std::vector<BaseUnit*> mCandidates;
 };
 
 }  // namespace inkhold

@@ -134,27 +134,12 @@ bool FightingUnit::IsWithinReach(const BaseUnit& target) const {
 }
 
 BaseUnit* FightingUnit::getCloseTarget() const {
-    const engine::Vec3 position = GetTransform().Position();
-    BaseUnit* best = nullptr;
-    float bestDistance = 0;
-    // A linear scan of the whole opposing side, every tick of every searching unit.
-    for (const auto& [id, candidate] : opposingUnits()) {
-        BaseUnit* unit = candidate.get();
-        if (unit == nullptr || unit->CurState == UnitState::None) {
-            continue;
-        }
-        float distance = engine::Distance(position, unit->GetTransform().Position());
-        if (best == nullptr || distance < bestDistance) {
-            best = unit;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    return UnitManager::Instance().NearestUnit(!IsEnemy, GetTransform().Position());
 }
 
-const UnitManager::Registry& FightingUnit::opposingUnits() const {
-    UnitManager& units = UnitManager::Instance();
-    return IsEnemy ? units.PlayerUnits : units.EnemyUnits;
+void FightingUnit::opposingNear(engine::Vec3 center, float radius,
+                                std::vector<BaseUnit*>& out) const {
+    UnitManager::Instance().UnitsNear(!IsEnemy, center, radius, out);
 }
 
 engine::NavAgent& FightingUnit::agent() const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
@@ -53,7 +54,9 @@ protected:
     // A search found no candidate; the unit stays in FindingTarget.
     virtual void onNoTarget() {}
 
-    const UnitManager::Registry& opposingUnits() const;
+    // Every existing opposing unit that may be within `radius` of `center`, in registry order
+    // (see UnitManager::UnitsNear): the area blows' candidates.
+    void opposingNear(engine::Vec3 center, float radius, std::vector<BaseUnit*>& out) const;
     engine::NavAgent& agent() const;
 
 private:

@@ -23,10 +23,9 @@ void Giant::attackTargets() {
         return;
     }
     const engine::Vec3 center = target->GetTransform().Position();
-    for (const auto& [id, candidate] : opposingUnits()) {
-        BaseUnit* unit = candidate.get();
-        if (unit != nullptr &&
-            engine::Distance(center, unit->GetTransform().Position()) <= AttackArea) {
+    opposingNear(center, AttackArea, mCandidates);
+    for (BaseUnit* unit : mCandidates) {
+        if (engine::Distance(center, unit->GetTransform().Position()) <= AttackArea) {
             mAttackTargets.push_back(unit);
         }
     }

@@ -28,6 +28,11 @@ UnitManager& UnitManager::Instance() {
 }
 
 void UnitManager::ResetInstance() {
+    if (mInstance) {
+        // While the units' transforms may still be there: they stop reporting to the indexes.
+        mInstance->mEnemyIndex.Clear();
+        mInstance->mPlayerIndex.Clear();
+    }
     mInstance.reset();
 }
 
@@ -60,6 +65,7 @@ BaseUnit* UnitManager::CreateUnit(bool isEnemy, UnitType uType, engine::Vec3 pos
     unit->ID = mIDCount++;
     setLayer(copy, engine::Layers::NameToLayer(isEnemy ? "Enemy" : "Player"));
     (isEnemy ? EnemyUnits : PlayerUnits)[unit->ID] = unit;
+    index(isEnemy).Add(unit->ID, unit);
     unit->OnCreate();
     return unit;
 }
@@ -68,6 +74,7 @@ void UnitManager::AddCastle(Castal& unit) {
     unit.ID = mIDCount++;
     setLayer(unit.Owner(), engine::Layers::NameToLayer("Player"));
     PlayerUnits[unit.ID] = &unit;
+    mPlayerIndex.Add(unit.ID, &unit);
 }
 
 void UnitManager::RemoveUnit(BaseUnit& unit) {
@@ -87,7 +94,8 @@ void UnitManager::destroyUnit(const engine::Ref<BaseUnit>& unit) {
     if (!unit || unit->Owner().IsDestroying()) {
         return;
     }
-    (unit->IsEnemy ? EnemyUnits : PlayerUnits).erase(unit->ID);
+    side(unit->IsEnemy).erase(unit->ID);
+    index(unit->IsEnemy).Remove(unit->ID);
     if (unit->UType != UnitType::Castle) {
         unit->Owner().Destroy();
     }
@@ -121,8 +129,44 @@ void UnitManager::ClearUnits() {
     }
     EnemyUnits.clear();
     PlayerUnits.clear();
+    mEnemyIndex.Clear();
+    mPlayerIndex.Clear();
     if (CoinBoxHud* hud = CoinBoxHud::Instance.get()) {
         hud->ClearCoinBoxHuds();
+    }
+}
+
+BaseUnit* UnitManager::NearestUnit(bool enemies, engine::Vec3 from) {
+    if (!sReferenceSearch) {
+        return index(enemies).Nearest(side(enemies), from);
+    }
+    BaseUnit* best = nullptr;
+    float bestDistance = 0;
+    for (const auto& [id, candidate] : side(enemies)) {
+        BaseUnit* unit = candidate.get();
+        if (unit == nullptr || unit->CurState == UnitState::None) {
+            continue;
+        }
+        float distance = engine::Distance(from, unit->GetTransform().Position());
+        if (best == nullptr || distance < bestDistance) {
+            best = unit;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void UnitManager::UnitsNear(bool enemies, engine::Vec3 center, float radius,
+                            std::vector<BaseUnit*>& out) {
+    if (!sReferenceSearch) {
+        index(enemies).Near(side(enemies), center, radius, out);
+        return;
+    }
+    out.clear();
+    for (const auto& [id, candidate] : side(enemies)) {
+        if (BaseUnit* unit = candidate.get()) {
+            out.push_back(unit);
+        }
     }
 }
 

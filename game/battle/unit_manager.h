@@ -2,17 +2,20 @@
 // rise). Makes units from cached templates, gives each an ID and its side's collision layer,
 // removes dead units one second after they die, empties everything when a level is left or
 // restarted, and declares the win when the enemy side is empty. Made on first use, kept for the
-// run. Main thread only; registries change only outside enumerations.
+// run. Searches go through a spatial index of each side, or, with the reference search, walk the
+// registry. Main thread only; registries change only outside enumerations.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "game/battle/base_unit.h"
+#include "game/battle/unit_spatial_index.h"
 
 namespace inkhold {
 
@@ -32,6 +35,18 @@ public:
     void ClearUnits();
     void CheckWin();
 
+    // The nearest unit of one side (`enemies`: EnemyUnits) to `from`, by 3D distance, that
+    // exists and is not in state None (Dead ones count); of equally near ones the first in
+    // registry order. Null when there is none.
+    BaseUnit* NearestUnit(bool enemies, engine::Vec3 from);
+    // Every existing unit of one side that may be within `radius` (3D) of `center`, in registry
+    // order; the caller applies its exact test. The reference search gives the whole side.
+    void UnitsNear(bool enemies, engine::Vec3 center, float radius, std::vector<BaseUnit*>& out);
+
+    // Searches walk the whole registry as they always did instead of asking the spatial index;
+    // the two give the same answers. For comparing runs; kept for the process, not reset.
+    static void SetReferenceSearch(bool reference) { sReferenceSearch = reference; }
+
     Registry EnemyUnits;
     Registry PlayerUnits;
     UnitType SelectedUnitType = UnitType::Knight;
@@ -43,10 +58,15 @@ private:
     static void setLayer(engine::Object& trans, int layer);
     void destroyUnit(const engine::Ref<BaseUnit>& unit);
     void declareWin();
+    Registry& side(bool enemies) { return enemies ? EnemyUnits : PlayerUnits; }
+    UnitSpatialIndex& index(bool enemies) { return enemies ? mEnemyIndex : mPlayerIndex; }
 
     static std::unique_ptr<UnitManager> mInstance;
     std::map<std::string, engine::Ref<const engine::Object>> mUnitTemps;
     int mIDCount = 0;
+    UnitSpatialIndex mEnemyIndex;
+    UnitSpatialIndex mPlayerIndex;
+    static inline bool sReferenceSearch = false;
 };
 
 }  // namespace inkhold

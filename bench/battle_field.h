@@ -1,0 +1,23 @@
+// A battle for the benchmarks: Scene1 with the real content and the level Running, N units per
+// side of every fighting type made through UnitManager::CreateUnit, on a walkable field that
+// grows with N so that the crowd keeps the density of a real level (Scene1's own field holds a
+// few hundred units; thousands on it would stand on top of each other). Hit points are endless,
+// so that every frame sees the same crowd. Frame clock: 1/60 s frames. Main thread.
+#pragma once
+
+namespace bench {
+
+struct BattleField {
+    int perSide = 0;
+    // Units walk the registries instead of the spatial index (UnitManager::SetReferenceSearch).
+    bool referenceSearch = false;
+};
+
+// Boots a fresh run, places both sides and runs one second of frames: the fronts have met.
+void StartBattle(const BattleField& field);
+// Runs one 1/60 s frame.
+void RunBattleFrame();
+// Ends the run (everything made by StartBattle is gone).
+void EndBattle();
+
+}  // namespace bench

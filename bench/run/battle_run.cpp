@@ -1,0 +1,136 @@
+// inkhold_battle_run: one scripted battle per process (bench/battle_field.h), for the figures
+// that need a process of their own: peak resident memory, and heap allocations in steady frames
+// (global operator new is replaced here to count them). Prints one line of JSON:
+//   inkhold_battle_run --per-side N [--frames F] [--reference-search] [--expect-no-allocations]
+// ms_per_frame is the median frame of the F measured frames in CPU time of the main thread (the
+// machine may be shared: time spent waiting for a core is not the game's), ms_wall_per_frame the
+// median in wall-clock time. Exit code 1 when --expect-no-allocations is given and a
+// measured frame allocated, 2 for a usage error.
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "../battle_field.h"
+
+namespace {
+
+// Counted only while a measured frame runs.
+bool gCounting = false;
+size_t gAllocations = 0;
+
+void* allocate(size_t size) {
+    if (gCounting) {
+        ++gAllocations;
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double peakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux
+}
+
+int usage(const char* problem) {
+    std::fprintf(stderr,
+                 "inkhold_battle_run: %s\nusage: inkhold_battle_run --per-side N [--frames F] "
+                 "[--reference-search] [--expect-no-allocations]\n",
+                 problem);
+    return 2;
+}
+
+}  // namespace
+
+void* operator new(size_t size) {
+    return allocate(size);
+}
+void* operator new[](size_t size) {
+    return allocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
+
+int main(int argc, char** argv) {
+    bench::BattleField field;
+    int frames = 300;
+    bool expectNoAllocations = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--per-side" && hasValue) {
+            field.perSide = std::atoi(argv[++i]);
+        } else if (arg == "--frames" && hasValue) {
+            frames = std::atoi(argv[++i]);
+        } else if (arg == "--reference-search") {
+            field.referenceSearch = true;
+        } else if (arg == "--expect-no-allocations") {
+            expectNoAllocations = true;
+        } else {
+            return usage(("unknown or incomplete option \"" + arg + "\"").c_str());
+        }
+    }
+    if (field.perSide <= 0 || frames <= 0) {
+        return usage("--per-side and --frames need positive numbers");
+    }
+
+    bench::StartBattle(field);
+    std::vector<double> seconds;
+    std::vector<double> wallSeconds;
+    seconds.reserve(static_cast<size_t>(frames));
+    wallSeconds.reserve(static_cast<size_t>(frames));
+    size_t framesThatAllocated = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        const size_t before = gAllocations;
+        gCounting = true;
+        const double cpuStart = threadSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        bench::RunBattleFrame();
+        const auto end = std::chrono::steady_clock::now();
+        const double cpuEnd = threadSeconds();
+        gCounting = false;
+        seconds.push_back(cpuEnd - cpuStart);
+        wallSeconds.push_back(std::chrono::duration<double>(end - start).count());
+        framesThatAllocated += gAllocations != before ? 1 : 0;
+    }
+    bench::EndBattle();
+
+    std::printf(
+        "{\"per_side\": %d, \"search\": \"%s\", \"frames\": %d, \"ms_per_frame\": %.4f, "
+        "\"ms_fastest_frame\": %.4f, \"ms_wall_per_frame\": %.4f, \"peak_rss_mb\": %.1f, "
+        "\"allocations\": %zu, \"frames_that_allocated\": %zu}\n",
+        field.perSide, field.referenceSearch ? "reference" : "indexed", frames,
+        median(seconds) * 1e3, *std::min_element(seconds.begin(), seconds.end()) * 1e3,
+        median(wallSeconds) * 1e3, peakResidentMegabytes(), gAllocations, framesThatAllocated);
+    return expectNoAllocations && gAllocations > 0 ? 1 : 0;
+}

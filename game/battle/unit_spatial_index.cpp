@@ -1,0 +1,447 @@
+#include "game/battle/unit_spatial_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/object.h"
+
+namespace inkhold {
+namespace {
+
+// Units per leaf: few enough that a leaf is read at a glance, enough to keep the tree shallow.
+constexpr uint32_t kLeafSize = 8;
+// The tree is built anew once moves and arrivals outnumber the units this many times.
+constexpr size_t kChangesPerBuild = 8;
+constexpr size_t kMinChangesPerBuild = 64;
+// Far beyond any battlefield; past it float positions are too coarse to prune by.
+constexpr float kFieldLimit = 1e6f;
+
+// Float distances are rounded (by a few units in the last place); pruning keeps this much more
+// than exact arithmetic needs, so that a unit on a box's edge is never left out.
+double withRoundingSlack(double distance) {
+    return distance * (1 + 1e-5) + 1e-4;
+}
+
+}  // namespace
+
+bool UnitSpatialIndex::inField(engine::Vec3 p) {
+    return std::abs(p.x) <= kFieldLimit && std::abs(p.y) <= kFieldLimit &&
+           std::abs(p.z) <= kFieldLimit;  // false for not-a-number too
+}
+
+void UnitSpatialIndex::Add(int id, BaseUnit* unit) {
+    uint32_t key = 0;
+    if (mFreeSlots.empty()) {
+        key = static_cast<uint32_t>(mSlots.size());
+        mSlots.emplace_back();
+    } else {
+        key = mFreeSlots.back();
+        mFreeSlots.pop_back();
+    }
+    Slot& slot = mSlots[key];
+    slot = Slot{};
+    slot.id = id;
+    slot.unit = unit;
+    const auto at = std::lower_bound(mById.begin(), mById.end(), std::make_pair(id, uint32_t{0}));
+    mById.insert(at, {id, key});
+    ++mChangesSinceBuild;
+    if (unit == nullptr) {
+        return;  // held only so that its removal finds it
+    }
+    engine::Transform& transform = unit->GetTransform();
+    if (transform.Watcher() == nullptr) {
+        transform.Watch(*this, key);
+        slot.watched = true;
+        place(key);
+    } else {
+        // Held twice (or watched by someone else): the other holder hears of its moves, so this
+        // entry reads the unit's position on every query.
+        scan(key);
+    }
+}
+
+void UnitSpatialIndex::Remove(int id) {
+    const auto at = std::lower_bound(mById.begin(), mById.end(), std::make_pair(id, uint32_t{0}));
+    if (at == mById.end() || at->first != id) {
+        return;
+    }
+    const uint32_t key = at->second;
+    mById.erase(at);
+    BaseUnit* unit = mSlots[key].unit.get();
+    if (unit != nullptr && mSlots[key].watched) {
+        unit->GetTransform().Unwatch();
+    }
+    unplace(key);
+    mSlots[key] = Slot{};
+    mFreeSlots.push_back(key);
+}
+
+void UnitSpatialIndex::Clear() {
+    for (const Slot& slot : mSlots) {
+        BaseUnit* unit = slot.unit.get();
+        if (unit != nullptr && slot.watched) {
+            unit->GetTransform().Unwatch();
+        }
+    }
+    mSlots.clear();
+    mFreeSlots.clear();
+    mById.clear();
+    mScanned.clear();
+    mTreeCount = 0;
+    mOutlyingCount = 0;
+    mChangesSinceBuild = 0;
+    mNodes.clear();
+    mOrder.clear();
+    mLeafEntries.clear();
+}
+
+void UnitSpatialIndex::TransformMoved(uint32_t key) {
+    if (key >= mSlots.size() || !mSlots[key].watched) {
+        return;
+    }
+    ++mChangesSinceBuild;
+    Slot& slot = mSlots[key];
+    const BaseUnit* unit = slot.unit.get();
+    if (unit == nullptr) {
+        return;
+    }
+    const engine::Transform& transform = unit->GetTransform();
+    if (slot.place == Place::Tree && transform.Parent() == nullptr) {
+        const engine::Vec3 position = transform.Position();
+        if (inField(position)) {
+            slot.position = position;
+            mLeafEntries[slot.orderAt].position = position;
+            widen(slot.leaf, position);
+            return;
+        }
+    }
+    unplace(key);
+    place(key);
+}
+
+void UnitSpatialIndex::widen(uint32_t leaf, engine::Vec3 position) {
+    for (uint32_t n = leaf; n != kNone; n = mNodes[n].parent) {
+        Node& node = mNodes[n];
+        if (position.x >= node.minX && position.x <= node.maxX && position.z >= node.minZ &&
+            position.z <= node.maxZ) {
+            return;  // and so are all boxes above it
+        }
+        node.minX = std::min(node.minX, position.x);
+        node.maxX = std::max(node.maxX, position.x);
+        node.minZ = std::min(node.minZ, position.z);
+        node.maxZ = std::max(node.maxZ, position.z);
+    }
+}
+
+// A unit outside the tree: far out (Outlying) or read on every query until the next build.
+void UnitSpatialIndex::place(uint32_t key) {
+    Slot& slot = mSlots[key];
+    const BaseUnit* unit = slot.unit.get();
+    if (unit != nullptr && unit->GetTransform().Parent() == nullptr &&
+        !inField(unit->GetTransform().Position())) {
+        slot.place = Place::Outlying;
+        ++mOutlyingCount;
+        return;
+    }
+    scan(key);
+}
+
+void UnitSpatialIndex::scan(uint32_t key) {
+    Slot& slot = mSlots[key];
+    slot.place = Place::Scanned;
+    slot.scannedAt = static_cast<uint32_t>(mScanned.size());
+    mScanned.push_back(key);
+}
+
+void UnitSpatialIndex::unplace(uint32_t key) {
+    Slot& slot = mSlots[key];
+    switch (slot.place) {
+        case Place::Tree: {
+            // Out of its leaf; the boxes stay as wide as they were until the next build.
+            Node& leaf = mNodes[slot.leaf];
+            const uint32_t lastAt = leaf.begin + leaf.count - 1;
+            const uint32_t last = mOrder[lastAt];
+            mOrder[slot.orderAt] = last;
+            mLeafEntries[slot.orderAt] = mLeafEntries[lastAt];
+            mSlots[last].orderAt = slot.orderAt;
+            mOrder[lastAt] = kNone;
+            --leaf.count;
+            --mTreeCount;
+            break;
+        }
+        case Place::Scanned: {
+            const uint32_t last = mScanned.back();
+            mScanned[slot.scannedAt] = last;
+            mSlots[last].scannedAt = slot.scannedAt;
+            mScanned.pop_back();
+            break;
+        }
+        case Place::Outlying:
+            --mOutlyingCount;
+            break;
+        case Place::Free:
+            break;
+    }
+    slot.place = Place::Free;
+    slot.leaf = kNone;
+    slot.orderAt = kNone;
+    slot.scannedAt = kNone;
+}
+
+void UnitSpatialIndex::prepare(const Registry& registry) {
+    if (registry.size() != mById.size()) {
+        resync(registry);
+    }
+    const size_t units = std::max(mTreeCount + mScanned.size(), kMinChangesPerBuild);
+    if (mChangesSinceBuild > kChangesPerBuild * units ||
+        mScanned.size() > kLeafSize + mTreeCount / 4) {
+        build();
+    }
+}
+
+// Only UnitManager changes the registries and it tells the index each time; this catches up
+// with a registry changed behind its back, so that answers stay right.
+void UnitSpatialIndex::resync(const Registry& registry) {
+    Clear();
+    for (const auto& [id, ref] : registry) {
+        Add(id, ref.get());
+    }
+}
+
+void UnitSpatialIndex::build() {
+    mChangesSinceBuild = 0;
+    mOrder.clear();
+    mScanned.clear();
+    for (uint32_t key = 0; key < mSlots.size(); ++key) {
+        Slot& slot = mSlots[key];
+        if (slot.place != Place::Tree && slot.place != Place::Scanned) {
+            continue;
+        }
+        const BaseUnit* unit = slot.unit.get();
+        if (unit == nullptr) {
+            // Gone while registered: kept where it was (a query skips it).
+            if (slot.place == Place::Tree) {
+                mOrder.push_back(key);
+            } else {
+                slot.scannedAt = static_cast<uint32_t>(mScanned.size());
+                mScanned.push_back(key);
+            }
+            continue;
+        }
+        const engine::Transform& transform = unit->GetTransform();
+        if (slot.watched && transform.Parent() == nullptr && inField(transform.Position())) {
+            slot.place = Place::Tree;
+            slot.position = transform.Position();
+            slot.scannedAt = kNone;
+            mOrder.push_back(key);
+        } else {
+            slot.place = Place::Scanned;
+            slot.scannedAt = static_cast<uint32_t>(mScanned.size());
+            mScanned.push_back(key);
+        }
+    }
+    mTreeCount = mOrder.size();
+    mNodes.clear();
+    if (!mOrder.empty()) {
+        buildNode(0, static_cast<uint32_t>(mOrder.size()), kNone);
+    }
+    mLeafEntries.resize(mOrder.size());
+    for (size_t i = 0; i < mOrder.size(); ++i) {
+        mLeafEntries[i] = {mSlots[mOrder[i]].position, mSlots[mOrder[i]].id};
+    }
+}
+
+uint32_t UnitSpatialIndex::buildNode(uint32_t begin, uint32_t end, uint32_t parent) {
+    const auto index = static_cast<uint32_t>(mNodes.size());
+    Node node{std::numeric_limits<float>::max(),
+              std::numeric_limits<float>::max(),
+              std::numeric_limits<float>::lowest(),
+              std::numeric_limits<float>::lowest(),
+              parent,
+              kNone,
+              kNone,
+              begin,
+              end - begin};
+    for (uint32_t i = begin; i < end; ++i) {
+        const engine::Vec3 p = mSlots[mOrder[i]].position;
+        node.minX = std::min(node.minX, p.x);
+        node.maxX = std::max(node.maxX, p.x);
+        node.minZ = std::min(node.minZ, p.z);
+        node.maxZ = std::max(node.maxZ, p.z);
+    }
+    mNodes.push_back(node);
+    if (end - begin <= kLeafSize) {
+        for (uint32_t i = begin; i < end; ++i) {
+            mSlots[mOrder[i]].leaf = index;
+            mSlots[mOrder[i]].orderAt = i;
+        }
+        return index;
+    }
+    // Halves along the box's longer side.
+    const bool alongX = node.maxX - node.minX >= node.maxZ - node.minZ;
+    const uint32_t middle = begin + (end - begin) / 2;
+    std::nth_element(mOrder.begin() + begin, mOrder.begin() + middle, mOrder.begin() + end,
+                     [this, alongX](uint32_t a, uint32_t b) {
+                         const engine::Vec3 pa = mSlots[a].position;
+                         const engine::Vec3 pb = mSlots[b].position;
+                         return alongX ? pa.x < pb.x : pa.z < pb.z;
+                     });
+    const uint32_t left = buildNode(begin, middle, index);
+    const uint32_t right = buildNode(middle, end, index);
+    mNodes[index].left = left;
+    mNodes[index].right = right;
+    mNodes[index].count = 0;
+    return index;
+}
+
+double UnitSpatialIndex::boxDistanceSquared(const Node& node, double x, double z) {
+    const double dx = std::max({node.minX - x, 0.0, x - node.maxX});
+    const double dz = std::max({node.minZ - z, 0.0, z - node.maxZ});
+    return dx * dx + dz * dz;
+}
+
+void UnitSpatialIndex::consider(uint32_t key, engine::Vec3 from, Best& best) const {
+    const Slot& slot = mSlots[key];
+    BaseUnit* unit = slot.unit.get();
+    if (unit == nullptr || unit->CurState == UnitState::None) {
+        return;
+    }
+    // The same expression, argument order included, as the walk over the registry.
+    const float distance = engine::Distance(from, unit->GetTransform().Position());
+    if (best.unit == nullptr || distance < best.distance ||
+        (distance == best.distance && slot.id < best.id)) {
+        best = {unit, distance, slot.id};
+    }
+}
+
+BaseUnit* UnitSpatialIndex::walkNearest(const Registry& registry, engine::Vec3 from) {
+    // Not-a-number distances make "nearest" depend on the walk's order: walk as the registry
+    // does, first come first kept.
+    BaseUnit* best = nullptr;
+    float bestDistance = 0;
+    for (const auto& [id, ref] : registry) {
+        BaseUnit* unit = ref.get();
+        if (unit == nullptr || unit->CurState == UnitState::None) {
+            continue;
+        }
+        const float distance = engine::Distance(from, unit->GetTransform().Position());
+        if (best == nullptr || distance < bestDistance) {
+            best = unit;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+bool UnitSpatialIndex::scannedOutOfField() const {
+    for (const uint32_t key : mScanned) {
+        const BaseUnit* unit = mSlots[key].unit.get();
+        if (unit != nullptr && !inField(unit->GetTransform().Position())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+BaseUnit* UnitSpatialIndex::Nearest(const Registry& registry, engine::Vec3 from) {
+    prepare(registry);
+    if (mOutlyingCount > 0 || !inField(from) || scannedOutOfField()) {
+        return walkNearest(registry, from);
+    }
+    Best best;
+    for (const uint32_t key : mScanned) {
+        consider(key, from, best);
+    }
+    if (mNodes.empty()) {
+        return best.unit;
+    }
+    // Nearer boxes first; a box farther than the best so far cannot hold a nearer or equally
+    // near unit (its units are at least that far in x/z alone).
+    mStack.clear();
+    mStack.push_back({0, boxDistanceSquared(mNodes[0], from.x, from.z)});
+    double bestFound = -1;
+    double prune = std::numeric_limits<double>::infinity();  // squared, with the slack
+    while (!mStack.empty()) {
+        const auto [index, distanceSquared] = mStack.back();
+        mStack.pop_back();
+        if (best.unit != nullptr && best.distance != bestFound) {
+            bestFound = best.distance;
+            prune = withRoundingSlack(bestFound) * withRoundingSlack(bestFound);
+        }
+        if (distanceSquared > prune) {
+            continue;
+        }
+        const Node& node = mNodes[index];
+        if (node.left == kNone) {
+            for (uint32_t i = node.begin; i < node.begin + node.count; ++i) {
+                // As consider(), on the leaf's own copy of the positions (one place in memory).
+                const LeafEntry& entry = mLeafEntries[i];
+                const float distance = engine::Distance(from, entry.position);
+                if (best.unit != nullptr && (distance > best.distance ||
+                                             (distance == best.distance && entry.id > best.id))) {
+                    continue;
+                }
+                BaseUnit* unit = mSlots[mOrder[i]].unit.get();
+                if (unit != nullptr && unit->CurState != UnitState::None) {
+                    best = {unit, distance, entry.id};
+                }
+            }
+            continue;
+        }
+        const double toLeft = boxDistanceSquared(mNodes[node.left], from.x, from.z);
+        const double toRight = boxDistanceSquared(mNodes[node.right], from.x, from.z);
+        if (toLeft <= toRight) {
+            mStack.push_back({node.right, toRight});
+            mStack.push_back({node.left, toLeft});
+        } else {
+            mStack.push_back({node.left, toLeft});
+            mStack.push_back({node.right, toRight});
+        }
+    }
+    return best.unit;
+}
+
+void UnitSpatialIndex::Near(const Registry& registry, engine::Vec3 center, float radius,
+                            std::vector<BaseUnit*>& out) {
+    prepare(registry);
+    out.clear();
+    if (mOutlyingCount > 0 || !inField(center) || !(radius <= kFieldLimit) || scannedOutOfField()) {
+        for (const auto& [id, ref] : registry) {
+            if (BaseUnit* unit = ref.get()) {
+                out.push_back(unit);
+            }
+        }
+        return;
+    }
+    mPicked.assign(mScanned.begin(), mScanned.end());
+    const double reach = withRoundingSlack(std::max(radius, 0.0f));
+    const double reachSquared = reach * reach;
+    mStack.clear();
+    if (!mNodes.empty()) {
+        mStack.push_back({0, 0});
+    }
+    while (!mStack.empty()) {
+        const Node& node = mNodes[mStack.back().first];
+        mStack.pop_back();
+        if (boxDistanceSquared(node, center.x, center.z) > reachSquared) {
+            continue;
+        }
+        if (node.left == kNone) {
+            mPicked.insert(mPicked.end(), mOrder.begin() + node.begin,
+                           mOrder.begin() + node.begin + node.count);
+            continue;
+        }
+        mStack.push_back({node.left, 0});
+        mStack.push_back({node.right, 0});
+    }
+    std::sort(mPicked.begin(), mPicked.end(),
+              [this](uint32_t a, uint32_t b) { return mSlots[a].id < mSlots[b].id; });
+    for (const uint32_t key : mPicked) {
+        if (BaseUnit* unit = mSlots[key].unit.get()) {
+            out.push_back(unit);
+        }
+    }
+}
+
+}  // namespace inkhold

@@ -1,0 +1,128 @@
+// A tree of boxes over the x/z plane of one side's registered units (a bounding volume
+// hierarchy), so that a search looks at the units around a point instead of at the whole side,
+// and skips the empty ground between a unit and the opposing crowd. Owned by UnitManager, one per
+// side, told of every registration and removal; it watches each unit's transform and widens the
+// boxes around a unit the moment it moves (O(1) for most moves), so a query sees exactly the
+// positions a walk over the registry would see at that moment and gives the walk's answer. Every
+// so many moves the tree is built anew around the crowd. Main thread, frame clock.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/transform.h"
+#include "game/battle/base_unit.h"
+
+namespace inkhold {
+
+class UnitSpatialIndex final : public engine::Transform::MoveWatcher {
+public:
+    using Registry = std::map<int, engine::Ref<BaseUnit>>;
+
+    UnitSpatialIndex() = default;
+    UnitSpatialIndex(const UnitSpatialIndex&) = delete;
+    UnitSpatialIndex& operator=(const UnitSpatialIndex&) = delete;
+    // Does not touch the units: at the process's end their handles may be gone before it. Clear()
+    // first wherever units may outlive the index.
+    ~UnitSpatialIndex() = default;
+
+    // The registry took `unit` under `id` (null: a unit already gone) / let go of `id` / was
+    // emptied. Clear() also stops watching the transforms of the units still held.
+    void Add(int id, BaseUnit* unit);
+    void Remove(int id);
+    void Clear();
+
+    // The nearest unit of `registry` (the side this index follows) to `from`, by 3D distance,
+    // that exists and is not in state None; of equally near ones the lowest ID, which is the
+    // first in registry order. Null when there is none.
+    BaseUnit* Nearest(const Registry& registry, engine::Vec3 from);
+
+    // Every existing unit of `registry` that may lie within `radius` (3D) of `center`, in ID
+    // order: a superset that the caller narrows with its own exact test.
+    void Near(const Registry& registry, engine::Vec3 center, float radius,
+              std::vector<BaseUnit*>& out);
+
+    void TransformMoved(uint32_t key) override;
+
+private:
+    static constexpr uint32_t kNone = ~uint32_t{0};
+
+    // Where a unit is looked for.
+    enum class Place : uint8_t {
+        Free,      // the slot holds no unit
+        Tree,      // in a leaf of the tree, at its cached position
+        Scanned,   // new since the last build, below a parent (it moves unseen with it) or held
+                   // twice: its position is read on every query
+        Outlying,  // not finite or beyond any battlefield: queries walk the registry instead
+    };
+    struct Slot {
+        engine::Vec3 position;       // the transform's position at its last move (Tree only)
+        uint32_t leaf = kNone;       // Tree: its leaf
+        uint32_t orderAt = kNone;    // Tree: its index in mOrder
+        uint32_t scannedAt = kNone;  // Scanned: its index in mScanned
+        int id = 0;
+        Place place = Place::Free;
+        bool watched = false;  // its unit's transform reports moves to this slot
+        engine::Ref<BaseUnit> unit;
+    };
+    // A box in x/z around every unit below it; a leaf holds mOrder[begin, begin + count).
+    struct Node {
+        float minX;
+        float minZ;
+        float maxX;
+        float maxZ;
+        uint32_t parent;
+        uint32_t left;  // kNone for a leaf
+        uint32_t right;
+        uint32_t begin;
+        uint32_t count;
+    };
+    struct Best {
+        BaseUnit* unit = nullptr;
+        float distance = 0;
+        int id = 0;
+    };
+
+    void prepare(const Registry& registry);
+    void resync(const Registry& registry);
+    void build();
+    uint32_t buildNode(uint32_t begin, uint32_t end, uint32_t parent);
+    void place(uint32_t slot);
+    void unplace(uint32_t slot);
+    void scan(uint32_t slot);
+    void widen(uint32_t leaf, engine::Vec3 position);
+    static bool inField(engine::Vec3 p);
+    static double boxDistanceSquared(const Node& node, double x, double z);
+    // A unit read on every query (Scanned): its position is read from its transform.
+    void consider(uint32_t slot, engine::Vec3 from, Best& best) const;
+    static BaseUnit* walkNearest(const Registry& registry, engine::Vec3 from);
+    bool scannedOutOfField() const;
+
+    std::vector<Slot> mSlots;
+    std::vector<uint32_t> mFreeSlots;
+    // (ID, slot) in ID order: the registry's order, and how a removal finds its slot.
+    std::vector<std::pair<int, uint32_t>> mById;
+    std::vector<uint32_t> mScanned;
+    size_t mTreeCount = 0;
+    size_t mOutlyingCount = 0;
+    // Moves and arrivals since the last build; once they outnumber the units a few times, the
+    // next query builds the tree anew (tight boxes again), which costs O(log N) per move.
+    size_t mChangesSinceBuild = 0;
+
+    std::vector<Node> mNodes;      // the root first
+    std::vector<uint32_t> mOrder;  // slots, each leaf's together
+    // Beside mOrder: each tree unit's position and ID, so that a leaf is read in one place.
+    struct LeafEntry {
+        engine::Vec3 position;
+        int id;
+    };
+    std::vector<LeafEntry> mLeafEntries;
+    std::vector<std::pair<uint32_t, double>> mStack;  // queries: nodes still to look at
+    std::vector<uint32_t> mPicked;                    // Near: candidate slots before sorting by ID
+};
+
+}  // namespace inkhold
