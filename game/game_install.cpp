@@ -9,6 +9,7 @@
 #include "game/battle/unit_manager.h"
 #include "game/core/ads_manager.h"
 #include "game/core/app_event_logger_init.h"
+#include "game/core/battle_scene_check.h"
 #include "game/core/config.h"
 #include "game/core/coroutine_tool.h"
 #include "game/core/dont_destroy.h"
@@ -20,6 +21,7 @@
 #include "game/core/music_install.h"
 #include "game/core/player_data.h"
 #include "game/core/table_check.h"
+#include "game/core/unit_template_check.h"
 #include "game/draw/draw_install.h"
 #include "game/effects/effects_install.h"
 #include "game/ui/end_screens.h"
@@ -179,6 +181,8 @@ void InstallGame() {
     registerScreenComponents(registry);
     engine::Runtime::OnReset("game", resetSingletons);
     engine::Runtime::AddContentCheck("tables", CheckTables);
+    engine::Runtime::AddContentCheck("unit templates", CheckUnitTemplates);
+    engine::Runtime::AddContentCheck("battle scenes", CheckBattleScenes);
 }
 
 }  // namespace inkhold

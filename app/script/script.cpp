@@ -107,7 +107,10 @@ public:
     std::vector<float> Floats(View value, std::string_view key, size_t count) {
         std::vector<float> out;
         if (value.IsArray() && value.Size() == count) {
-            for (size_t i = 0; i < count && value[i].IsNumber(); ++i) {
+            // A number beyond what a float holds would turn into infinity on the way in.
+            for (size_t i = 0; i < count && value[i].IsNumber() &&
+                               std::abs(value[i].AsDouble()) <= std::numeric_limits<float>::max();
+                 ++i) {
                 out.push_back(static_cast<float>(value[i].AsDouble()));
             }
         }

@@ -1,7 +1,9 @@
 #include "engine/anim/anim_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -38,6 +40,9 @@ struct Reader {
     float number(json::View v, const std::string& where) const {
         if (!v.IsNumber()) {
             fail(where, std::string("expected a number, found ") + json::DescribeKind(v.GetKind()));
+        }
+        if (std::abs(v.AsDouble()) > std::numeric_limits<float>::max()) {
+            fail(where, "a number too large: " + v.Dump());
         }
         return static_cast<float>(v.AsDouble());
     }

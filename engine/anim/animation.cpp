@@ -56,7 +56,7 @@ namespace Animation {
 void Install() {
     ComponentRegistry::Get()
         .Register<Animator>()
-        .Field("controller", &Animator::controller)
+        .ResourcePathField("controller", &Animator::controller)
         .Field("speed", &Animator::speed);
     FrameLoop::AddSystem(FrameStage::AgentsAndAnimation, "animation.animators",
                          [] { AnimatorList::AdvanceAll(Time::DeltaTime()); });

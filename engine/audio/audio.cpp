@@ -41,7 +41,7 @@ void Install() {
     installed = true;
     ComponentRegistry::Get()
         .Register<AudioSource>()
-        .Field("clip", &AudioSource::clip)
+        .ResourcePathField("clip", &AudioSource::clip)
         .Field("loop", &AudioSource::loop)
         .Field("volume", &AudioSource::volume)
         .Field("pitch", &AudioSource::pitch)

@@ -57,11 +57,13 @@ RecordingHost& UseRecordingHost(std::shared_ptr<EventLog> eventLog) {
     return installed;
 }
 
-void Call(std::string_view method, const std::vector<std::string>& args) {
+bool Call(std::string_view method, const std::vector<std::string>& args) {
     try {
         Bridge().Call(method, args);
+        return true;
     } catch (...) {
         logFailedCall(method);
+        return false;
     }
 }
 

@@ -39,8 +39,9 @@ void UseBridge(std::unique_ptr<HostBridge> bridge);
 // Installs a fresh RecordingHost (writing to `eventLog` when given) and returns it for scripting.
 RecordingHost& UseRecordingHost(std::shared_ptr<EventLog> eventLog = nullptr);
 
-// Calls the bridge; anything it throws is logged with the method name and goes no further.
-void Call(std::string_view method, const std::vector<std::string>& args = {});
+// Calls the bridge; anything it throws is logged with the method name and goes no further. False
+// when the bridge failed, so that a caller waiting for an answer knows none will come.
+bool Call(std::string_view method, const std::vector<std::string>& args = {});
 // As Call; false when the bridge failed.
 bool CallFlag(std::string_view method, const std::vector<std::string>& args = {});
 

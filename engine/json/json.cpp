@@ -209,6 +209,9 @@ Document Document::Parse(std::string_view text, const std::string& sourceName) {
         document.tree_->root = Node::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
         throw ContentError(sourceName, positionOf(text, error.byte), problemOf(error));
+    } catch (const nlohmann::json::out_of_range&) {
+        // A number beyond what a double holds (1e999); the parser gives no position for it.
+        throw ContentError(sourceName, "", "a number too large to read");
     }
     return document;
 }

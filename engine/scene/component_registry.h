@@ -70,6 +70,21 @@ public:
         return *this;
     }
 
+    // A text field naming an asset by resource path (see ReadResourcePath).
+    template <typename Owner>
+    ComponentTypeBuilder& ResourcePathField(std::string name, std::string Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>, "the member must belong to T or a base");
+        info_.fields.push_back({std::move(name),
+                                [member](Component& c, json::View v, const ReadContext& ctx) {
+                                    ReadResourcePath(v, static_cast<T&>(c).*member, ctx);
+                                },
+                                [member](const Component& src, Component& dst, const CopyContext&) {
+                                    static_cast<T&>(dst).*member =
+                                        static_cast<const T&>(src).*member;
+                                }});
+        return *this;
+    }
+
     // Takes over every field registered for Base, which must be registered already.
     template <typename Base>
     ComponentTypeBuilder& Inherit() {

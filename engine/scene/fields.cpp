@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
+
+#include "engine/scene/resources.h"
 
 namespace engine {
 
@@ -39,6 +42,16 @@ void FieldCodec<std::string>::Read(json::View v, std::string& out, const ReadCon
     out = v.AsString();
 }
 
+void ReadResourcePath(json::View v, std::string& out, const ReadContext& ctx) {
+    FieldCodec<std::string>::Read(v, out, ctx);
+    if (out.empty()) {
+        return;
+    }
+    if (std::optional<std::string> problem = Resources::PathProblem(out)) {
+        ctx.Fail(*problem);
+    }
+}
+
 namespace {
 void readFloats(json::View v, float* out, size_t minCount, size_t maxCount, const char* what,
                 const ReadContext& ctx) {
@@ -49,7 +62,7 @@ void readFloats(json::View v, float* out, size_t minCount, size_t maxCount, cons
         if (!v[i].IsNumber()) {
             ctx.At(i).Fail(std::string("expected a number, found ") + KindName(v[i].GetKind()));
         }
-        out[i] = static_cast<float>(v[i].AsDouble());
+        FieldCodec<float>::Read(v[i], out[i], ctx.At(i));
     }
 }
 }  // namespace

@@ -4,8 +4,10 @@
 // the whole tree is built). Game types add codecs by specialising FieldCodec or EnumNames.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -100,6 +102,11 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(json::View v, T& out, const ReadContext& ctx) {
         if (!v.IsNumber()) {
             ctx.Fail(std::string("expected a number, found ") + KindName(v.GetKind()));
+        }
+        // Beyond the type's range the number would arrive as infinity and spread through the
+        // placement and physics.
+        if (std::abs(v.AsDouble()) > std::numeric_limits<T>::max()) {
+            ctx.Fail("a number too large: " + v.Dump());
         }
         out = static_cast<T>(v.AsDouble());
     }
@@ -219,6 +226,11 @@ struct FieldCodec<std::vector<T>> {
         }
     }
 };
+
+// A text that names an asset by resource path, loaded later by its component (a clip on first
+// play, a controller on the first frame). "" is none; a path that Resources::PathProblem refuses
+// is an error of the field, so it is reported with the template's file and place when read.
+void ReadResourcePath(json::View v, std::string& out, const ReadContext& ctx);
 
 // An asset field given by resource path (a material, a clip): null or "" is none; otherwise
 // `load(path)` gives the asset or throws, and a failing load is an error of the field.

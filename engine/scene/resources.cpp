@@ -8,6 +8,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/log.h"
+#include "engine/json/json.h"
 #include "engine/scene/template_loader.h"
 
 namespace engine::Resources {
@@ -40,14 +41,27 @@ const std::filesystem::path& AssetsRoot() {
     return cache().root;
 }
 
+std::optional<std::string> PathProblem(std::string_view resourcePath) {
+    for (char c : resourcePath) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\\') {
+            return Str("resource path \"", json::Quote(resourcePath).substr(1),
+                       " holds a control character or a backslash");
+        }
+    }
+    if (leavesResources(std::filesystem::path{std::string(resourcePath)})) {
+        return Str("resource path \"", resourcePath, "\" leaves ",
+                   (cache().root / "Resources").string());
+    }
+    return std::nullopt;
+}
+
 std::optional<std::filesystem::path> Resolve(std::string_view resourcePath,
                                              std::initializer_list<std::string_view> extensions) {
-    std::filesystem::path relative{std::string(resourcePath)};
-    if (leavesResources(relative) || resourcePath.find('\\') != std::string_view::npos) {
-        Log::Error(Str("resource path \"", resourcePath, "\" leaves ",
-                       (cache().root / "Resources").string(), "; refused"));
+    if (std::optional<std::string> problem = PathProblem(resourcePath)) {
+        Log::Error(*problem + "; refused");
         return std::nullopt;
     }
+    std::filesystem::path relative{std::string(resourcePath)};
     std::filesystem::path base = cache().root / "Resources" / relative.lexically_normal();
     for (std::string_view extension : extensions) {
         std::filesystem::path candidate = base;

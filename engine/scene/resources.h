@@ -19,8 +19,13 @@ namespace engine::Resources {
 void SetAssetsRoot(std::filesystem::path root);
 const std::filesystem::path& AssetsRoot();
 
+// Why a resource path may not be used, or nullopt when it may: a path that is empty, absolute,
+// climbs out of Resources/ ("../x", "a/../../x"), or holds a backslash or a control character
+// (a NUL would cut the name short at the system's door) is refused.
+std::optional<std::string> PathProblem(std::string_view resourcePath);
+
 // The file for a resource path, trying each extension in turn; nullopt when none exists. A path
-// that is absolute or climbs out of Resources/ is refused with a logged error.
+// with a PathProblem is refused with a logged error.
 std::optional<std::filesystem::path> Resolve(std::string_view resourcePath,
                                              std::initializer_list<std::string_view> extensions);
 

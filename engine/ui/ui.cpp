@@ -41,7 +41,7 @@ void Install() {
         .Field("raycastTarget", &Graphic::raycastTarget);
     registry.Register<Image>()
         .Inherit<Graphic>()
-        .Field("sprite", &Image::sprite)
+        .ResourcePathField("sprite", &Image::sprite)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillAmount", &Image::fillAmount)
         .Field("fillOrigin", &Image::fillOrigin)
@@ -50,7 +50,7 @@ void Install() {
     registry.Register<Text>()
         .Inherit<Graphic>()
         .Field("text", &Text::text)
-        .Field("font", &Text::font)
+        .ResourcePathField("font", &Text::font)
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment)
         .Field("lineSpacing", &Text::lineSpacing)
@@ -103,8 +103,7 @@ void Install() {
         Sprites::Reset();
         Font::ResetCache();
     });
-    Runtime::AddContentCheck("ui.sprites",
-                             [] { return Sprites::CheckAll(); });
+    Runtime::AddContentCheck("ui.sprites", [] { return Sprites::CheckAll(); });
 }
 
 }  // namespace engine::Ui

@@ -1,12 +1,24 @@
 #include "game/core/ads_manager.h"
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/host/host_bridge.h"
 #include "engine/host/services.h"
+#include "engine/json/json.h"
 #include "game/core/log_event.h"
 #include "game/core/player_data.h"
 
 namespace inkhold {
+
+std::optional<int32_t> ParseRewardResult(const std::string& num) {
+    std::optional<int32_t> result = engine::json::ParseInt(num);
+    if (!result || *result < 0) {
+        engine::Log::Error("rewarded advertisement result \"" + num +
+                           "\" is not a whole number of at least 0");
+        return std::nullopt;
+    }
+    return result;
+}
 
 engine::Ref<AdsManager> AdsManager::Instance;
 
@@ -31,29 +43,43 @@ void AdsManager::ShowInterstitial(std::function<void()> callBack) {
     if (!engine::Host::CallFlag("HasInterstitialVideo")) {
         checkAdsIssue();
     }
-    engine::Host::Call("ShowInterstitialVideo");
+    // A host that failed to start the advertisement never answers: go on without it rather than
+    // leave the screen waiting.
+    if (!engine::Host::Call("ShowInterstitialVideo")) {
+        OnInterstitialFinish();
+    }
 }
 
 void AdsManager::ShowRewardVideo(std::function<void(const std::string&)> callBack) {
     mRewardCallBack = std::move(callBack);
-    engine::Host::Call("ShowRewardVideo");
+    // A host that failed to start the advertisement owes no answer, so a late or stray one must
+    // not pay this request; the screen stays as it was and the player can ask again.
+    if (!engine::Host::Call("ShowRewardVideo")) {
+        mRewardCallBack = nullptr;
+    }
 }
 
 void AdsManager::OnInterstitialFinish() {
-    if (mInterstitialCallBack) {
-        // Called first, unset afterwards; a moved-out copy keeps a callback that asks again safe.
-        auto callBack = std::move(mInterstitialCallBack);
-        mInterstitialCallBack = nullptr;
-        callBack();
+    if (!mInterstitialCallBack) {
+        engine::Log::Warning("interstitial answer with no interstitial waiting; ignored");
+        return;
     }
+    // Called first, unset afterwards; a moved-out copy keeps a callback that asks again safe.
+    auto callBack = std::move(mInterstitialCallBack);
+    mInterstitialCallBack = nullptr;
+    callBack();
 }
 
 void AdsManager::OnRewardVideoFinish(const std::string& num) {
-    if (mRewardCallBack) {
-        auto callBack = std::move(mRewardCallBack);
-        mRewardCallBack = nullptr;
-        callBack(num);
+    // Each request is paid once: a second answer, or one nobody asked for, finds no callback.
+    if (!mRewardCallBack) {
+        engine::Log::Warning("rewarded advertisement answer \"" + num +
+                             "\" with no request waiting; ignored");
+        return;
     }
+    auto callBack = std::move(mRewardCallBack);
+    mRewardCallBack = nullptr;
+    callBack(num);
 }
 
 void AdsManager::checkAdsIssue() {

@@ -1,8 +1,10 @@
 #include "game/ui/end_screens.h"
 
-#include "engine/core/log.h"
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "engine/host/services.h"
-#include "engine/json/json.h"
 #include "game/core/ads_manager.h"
 #include "game/core/config.h"
 #include "game/core/game_controller.h"
@@ -31,6 +33,12 @@ void onClick(Screen& screen, engine::Object& button, void (Screen::*handler)()) 
 void closeBoth(const char* endScreen) {
     UIManager::Instance().Close(endScreen, {});
     UIManager::Instance().Close("GameUI", {});
+}
+
+// Diamonds stop at the largest stored number instead of wrapping round to a debt.
+void addDiamonds(PlayerData& player, int64_t amount) {
+    int64_t total = static_cast<int64_t>(player.Diamond()) + amount;
+    player.SetDiamond(static_cast<int>(std::clamp<int64_t>(total, 0, INT32_MAX)));
 }
 
 AdsManager& ads() {
@@ -87,14 +95,10 @@ void WinUI::onRewardFinish(const std::string& num) {
     int reward = LevelReward();
     closeBoth("WinUI");
     PlayerData& player = PlayerData::Instance();
-    // The host should send a whole number; anything else counts as "1" (nothing earned on top)
-    // so that a bad answer neither crashes nor stalls the screen.
-    std::optional<int32_t> factor = engine::json::ParseInt(num);
-    if (!factor) {
-        engine::Log::Error("rewarded advertisement result \"" + num +
-                           "\" is not a whole number; taken as 1");
-    }
-    player.SetDiamond(player.Diamond() + reward * factor.value_or(1));
+    // A bad answer counts as "1" (nothing earned on top), so it neither crashes nor stalls the
+    // screen.
+    int64_t factor = ParseRewardResult(num).value_or(1);
+    addDiamonds(player, static_cast<int64_t>(reward) * factor);
     player.SetCurLevel(player.CurLevel() + 1);
     GameManager::Instance().ToMain();
 }
@@ -112,7 +116,7 @@ void WinUI::onInterstitialFinish() {
     int reward = LevelReward();
     closeBoth("WinUI");
     PlayerData& player = PlayerData::Instance();
-    player.SetDiamond(player.Diamond() + reward);
+    addDiamonds(player, reward);
     player.SetCurLevel(player.CurLevel() + 1);
     GameManager::Instance().ToMain();
 }

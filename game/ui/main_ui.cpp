@@ -183,7 +183,8 @@ void MainUI::onUnitFreeBtnClicked() {
 }
 
 void MainUI::onInkAdsFinish(const std::string& num) {
-    if (num == "1") {
+    std::optional<int32_t> result = ParseRewardResult(num);
+    if (!result || *result == 1) {
         return;
     }
     GameManager::Instance().UpgradeInkFree();
@@ -191,7 +192,8 @@ void MainUI::onInkAdsFinish(const std::string& num) {
 }
 
 void MainUI::onUnitAdsFinish(const std::string& num) {
-    if (num == "1") {
+    std::optional<int32_t> result = ParseRewardResult(num);
+    if (!result || *result == 1) {
         return;
     }
     GameManager::Instance().UpgradeUnitFree();

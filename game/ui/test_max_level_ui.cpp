@@ -48,7 +48,8 @@ void TestMaxLevelUI::onAdsBtnClicked(engine::Object&, const std::any&) {
 }
 
 void TestMaxLevelUI::onRewardVideoFinished(const std::string& num) {
-    if (num == "1") {
+    std::optional<int32_t> result = ParseRewardResult(num);
+    if (!result || *result == 1) {
         return;
     }
     PlayerData& player = PlayerData::Instance();

@@ -1,0 +1,103 @@
+// Every input kept in fuzz/regressions/<target>/ (crashes the fuzzers once found, and hostile
+// cases such as names that climb out of the content folder) is fed to the same entry function as
+// its fuzzer: nothing may escape it, and every error it reports names the file it came from.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_entries.h"
+#include "support/game_test.h"
+
+namespace {
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+struct Target {
+    const char* name;
+    std::function<std::vector<std::string>(std::string_view)> feed;
+    // Each problem the entry meets names the file the input stands for.
+    const char* source;
+};
+
+const Target kTargets[] = {
+    {"tables", fuzzing::FeedTables, "Configs/"},
+    {"template", fuzzing::FeedTemplate, "fuzz-input.json"},
+    {"prefs", fuzzing::FeedPrefsFile, "prefs.json"},
+    {"script", fuzzing::FeedScript, "fuzz-script.json"},
+};
+
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.name;
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class FuzzRegressionTest : public testing_support::GameTest,
+                           public testing::WithParamInterface<Target> {};
+
+TEST_P(FuzzRegressionTest, EachKeptInputEndsInACleanError) {
+    const Target& target = GetParam();
+    const fs::path folder = fs::path(INKHOLD_FUZZ_REGRESSIONS_DIR) / target.name;
+    ASSERT_TRUE(fs::is_directory(folder)) << folder;
+    fuzzing::SetUpOnce(INKHOLD_ASSETS_DIR);
+    int replayed = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string input = readAll(entry.path());
+        std::vector<std::string> problems;
+        EXPECT_NO_THROW(problems = target.feed(input)) << entry.path();
+        for (const std::string& problem : problems) {
+            EXPECT_THAT(problem, HasSubstr(target.source)) << entry.path().filename();
+        }
+        ++replayed;
+    }
+    EXPECT_GT(replayed, 0) << "no kept inputs in " << folder;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressionTest, testing::ValuesIn(kTargets),
+                         [](const testing::TestParamInfo<Target>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The faults the fuzzers found, each now a clean error of its reader.
+struct Finding {
+    const char* target;
+    const char* file;
+    const char* problem;
+};
+
+const Finding kFindings[] = {
+    // The JSON reader threw past every caller on a number beyond a double.
+    {"script", "number-too-large.json", "fuzz-script.json: a number too large to read"},
+    {"prefs", "number-overflow.json", "is damaged (a number too large to read)"},
+    {"template", "number-too-large.json", "fuzz-input.json: a number too large to read"},
+    // A number beyond a float arrived as infinity, and a script written back did not read again.
+    {"script", "point-beyond-float.json", "\"ground/1\" must be a list of 3 numbers"},
+    {"template", "beyond-float.json", "/transform/position/0: a number too large"},
+};
+
+TEST(FuzzFindingsTest, EachIsReportedAsWhatItIs) {
+    fuzzing::SetUpOnce(INKHOLD_ASSETS_DIR);
+    for (const Finding& finding : kFindings) {
+        const Target* target = nullptr;
+        for (const Target& t : kTargets) {
+            target = std::string(t.name) == finding.target ? &t : target;
+        }
+        ASSERT_NE(target, nullptr) << finding.target;
+        const fs::path file =
+            fs::path(INKHOLD_FUZZ_REGRESSIONS_DIR) / finding.target / finding.file;
+        ASSERT_TRUE(fs::exists(file)) << file;
+        EXPECT_THAT(target->feed(readAll(file)), testing::Contains(HasSubstr(finding.problem)))
+            << file;
+    }
+}
+
+}  // namespace
