@@ -36,8 +36,9 @@ double VoiceClock::PlaybackTime(VoiceId id) const {
     return voice == nullptr ? 0 : voice->time;
 }
 
-std::vector<VoiceId> VoiceClock::Advance(double realSeconds) {
-    std::vector<VoiceId> ended;
+const std::vector<VoiceId>& VoiceClock::Advance(double realSeconds) {
+    std::vector<VoiceId>& ended = ended_;
+    ended.clear();
     for (Voice& voice : voices_) {
         const double length = voice.clip ? voice.clip->Length() : 0;
         voice.time += realSeconds * std::max(0.0f, voice.settings.pitch);

@@ -22,8 +22,9 @@ public:
     size_t Count() const { return voices_.size(); }
 
     // Moves every voice on by `realSeconds` × its pitch; looping voices wrap, the others end at
-    // the clip's length. Returns the voices that ended, which are forgotten.
-    std::vector<VoiceId> Advance(double realSeconds);
+    // the clip's length. Returns the voices that ended, which are forgotten; the list is valid
+    // until the next Advance (its storage is kept, so a steady frame allocates nothing).
+    const std::vector<VoiceId>& Advance(double realSeconds);
 
 private:
     struct Voice {
@@ -35,7 +36,8 @@ private:
     const Voice* find(VoiceId id) const;
     Voice* find(VoiceId id);
 
-    std::vector<Voice> voices_;  // in the order started
+    std::vector<Voice> voices_;   // in the order started
+    std::vector<VoiceId> ended_;  // by the last Advance
 };
 
 }  // namespace engine

@@ -159,11 +159,17 @@ void World::setHierarchyActive(Object& object, bool parentActive) {
             }
         }
     }
-    // A copy: hooks may re-parent children.
-    std::vector<Object*> children = object.transform_.children_;
-    for (Object* child : children) {
-        setHierarchyActive(*child, object.activeInHierarchy_);
+    // A copy, since hooks may re-parent children: pushed on a stack that every level shares and
+    // that keeps its storage, so that switching pooled objects allocates nothing. Read by index,
+    // as the levels below may grow it.
+    const auto& children = object.transform_.children_;
+    const size_t first = activationStack_.size();
+    activationStack_.insert(activationStack_.end(), children.begin(), children.end());
+    const size_t end = activationStack_.size();
+    for (size_t i = first; i < end; ++i) {
+        setHierarchyActive(*activationStack_[i], object.activeInHierarchy_);
     }
+    activationStack_.resize(first);
 }
 
 void World::BehaviourEnabledChanged(Behaviour& b) {

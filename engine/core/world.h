@@ -82,6 +82,7 @@ private:
     std::vector<Behaviour*> newBehaviours_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Object*> activationStack_;  // setHierarchyActive's copies of children lists
     bool tickListHasHoles_ = false;
 };
 

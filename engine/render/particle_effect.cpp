@@ -19,9 +19,19 @@ void ParticleEffect::forEachEffect(bool withChildren, Fn&& fn) {
         fn(*this);
         return;
     }
-    for (ParticleEffect* effect : Owner().GetComponentsInChildren<ParticleEffect>(true)) {
-        fn(*effect);
-    }
+    // A walk rather than GetComponentsInChildren: no list is made for each pooled effect shown.
+    // The steps only set the effects' own state, so the tree does not change under the walk.
+    auto visit = [&fn](const Object& object, auto& self) -> void {
+        for (const auto& component : object.Components()) {
+            if (auto* effect = dynamic_cast<ParticleEffect*>(component.get())) {
+                fn(*effect);
+            }
+        }
+        for (const Object* child : object.GetTransform().Children()) {
+            self(*child, self);
+        }
+    };
+    visit(Owner(), visit);
 }
 
 void ParticleEffect::Play(bool withChildren) {

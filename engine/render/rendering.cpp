@@ -37,10 +37,12 @@ void remove(std::vector<Ref<T>>& list, T& item) {
     std::erase(list, Ref<T>(&item));
 }
 
-// A copy, so that a step may switch effects on or off while the list is walked.
+// A copy, so that a step may switch effects on or off while the list is walked. The copy's
+// storage is kept (one per kind; the steps do not nest), so that a steady frame allocates nothing.
 template <typename T, typename Fn>
 void forEachLive(const std::vector<Ref<T>>& list, Fn&& fn) {
-    const std::vector<Ref<T>> snapshot = list;
+    static std::vector<Ref<T>> snapshot;
+    snapshot.assign(list.begin(), list.end());
     for (const Ref<T>& ref : snapshot) {
         if (T* item = ref.get()) {
             fn(*item);

@@ -15,15 +15,14 @@ std::vector<Ref<Canvas>>& registry() {
 }
 
 // Scene order of the top object, then the sibling index at each level down.
-std::vector<int> hierarchyKey(const Object& object) {
-    std::vector<int> key;
+void hierarchyKey(const Object& object, std::vector<int>& key) {
+    key.clear();
     const Object* o = &object;
     for (; o->Parent() != nullptr; o = o->Parent()) {
         key.push_back(o->GetTransform().SiblingIndex());
     }
     key.push_back(o->SceneRootIndex());
     std::reverse(key.begin(), key.end());
-    return key;
 }
 }  // namespace
 
@@ -57,22 +56,27 @@ Vec2 Canvas::CanvasSize() const {
     return screen * (1.0f / ScaleFactor());
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
-    std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+void Canvas::RootCanvases(std::vector<Canvas*>& out) {
+    // Kept between calls, each key with its storage: the layout asks every frame.
+    static std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+    size_t count = 0;
     for (const Ref<Canvas>& ref : registry()) {
         Canvas* canvas = ref.get();
         if (canvas && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) {
-            keyed.emplace_back(hierarchyKey(canvas->Owner()), canvas);
+            if (count == keyed.size()) {
+                keyed.emplace_back();
+            }
+            hierarchyKey(canvas->Owner(), keyed[count].first);
+            keyed[count].second = canvas;
+            ++count;
         }
     }
-    std::sort(keyed.begin(), keyed.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Canvas*> out;
-    out.reserve(keyed.size());
-    for (auto& [key, canvas] : keyed) {
-        out.push_back(canvas);
+    const auto end = keyed.begin() + static_cast<std::ptrdiff_t>(count);
+    std::sort(keyed.begin(), end, [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.clear();
+    for (auto it = keyed.begin(); it != end; ++it) {
+        out.push_back(it->second);
     }
-    return out;
 }
 
 void Canvas::ResetRegistry() {

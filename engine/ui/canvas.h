@@ -33,8 +33,9 @@ class Canvas : public Behaviour {
     Vec2 CanvasSize() const;
 
     static float ScaleFactorFor(Vec2 screen, Vec2 reference, float matchWidthOrHeight);
-    // Enabled root canvases on active objects, in hierarchy order (scene order, then children).
-    static std::vector<Canvas*> RootCanvases();
+    // Enabled root canvases on active objects, in hierarchy order (scene order, then children),
+    // into `out` (emptied first; a buffer kept between frames allocates nothing once grown).
+    static void RootCanvases(std::vector<Canvas*>& out);
     static void ResetRegistry();
 
     void Enabled() override;

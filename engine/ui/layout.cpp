@@ -145,6 +145,11 @@ struct Pass {
     std::vector<Child> children;                       // a stack shared by every level
     std::vector<LayoutItem> items;
     std::vector<PlacedGraphic> ordered;
+    // The canvas sort's buffers, kept so that a steady frame allocates nothing.
+    std::vector<Canvas*> roots;
+    std::vector<int> byOrder;
+    std::vector<int> rank;
+    std::vector<size_t> start;
 
     int newGroup(int order) {
         groupOrders.push_back(order);
@@ -228,24 +233,30 @@ const std::vector<PlacedGraphic>& UpdateLayout() {
     p.groupOrders.clear();
     p.found.clear();
     p.children.clear();
-    for (Canvas* canvas : Canvas::RootCanvases()) {
+    Canvas::RootCanvases(p.roots);
+    for (Canvas* canvas : p.roots) {
         Object& root = canvas->Owner();
         int group = p.newGroup(canvas->sortingOrder);
         visit(root, partsOf(root), RootCanvasNode(*canvas), group, p);
     }
     // Canvases by sorting order, ties in the order they were met; each canvas's graphics stay in
-    // hierarchy order (a stable sort by the canvas's rank).
-    std::vector<int> byOrder(p.groupOrders.size());
+    // hierarchy order (sorted by the canvas's rank). The index breaks ties, which makes the sort
+    // stable without the buffer std::stable_sort would allocate.
+    std::vector<int>& byOrder = p.byOrder;
+    byOrder.resize(p.groupOrders.size());
     for (size_t i = 0; i < byOrder.size(); ++i) {
         byOrder[i] = static_cast<int>(i);
     }
-    std::stable_sort(byOrder.begin(), byOrder.end(),
-                     [&](int a, int b) { return p.groupOrders[a] < p.groupOrders[b]; });
-    std::vector<int> rank(p.groupOrders.size());
+    std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) {
+        return p.groupOrders[a] != p.groupOrders[b] ? p.groupOrders[a] < p.groupOrders[b] : a < b;
+    });
+    std::vector<int>& rank = p.rank;
+    rank.resize(p.groupOrders.size());
     for (size_t r = 0; r < byOrder.size(); ++r) {
         rank[byOrder[r]] = static_cast<int>(r);
     }
-    std::vector<size_t> start(p.groupOrders.size() + 1, 0);
+    std::vector<size_t>& start = p.start;
+    start.assign(p.groupOrders.size() + 1, 0);
     for (const auto& [group, placed] : p.found) {
         ++start[rank[group] + 1];
     }

@@ -27,7 +27,7 @@ float horizontalDistance(engine::Vec3 a, engine::Vec3 b) {
 
 }  // namespace
 
-std::deque<engine::Ref<Arrow>> Arrow::ArrowPool;
+engine::RingQueue<engine::Ref<Arrow>> Arrow::ArrowPool;
 engine::Ref<const engine::Object> Arrow::ArrowTemp;
 
 Arrow* Arrow::GetArrow() {

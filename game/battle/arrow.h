@@ -7,12 +7,11 @@
 // lifetime.
 #pragma once
 
-#include <deque>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/ring_queue.h"
 #include "engine/render/trail_effect.h"
 
 namespace inkhold {
@@ -34,7 +33,9 @@ class Arrow : public engine::Behaviour {
     // (a dot product below it: more than 60 degrees).
     static constexpr float kPassedTargetLimit = 0.5f;
 
-    static std::deque<engine::Ref<Arrow>> ArrowPool;
+    // A ring queue: once as many arrows have flown at once as ever will, a volley allocates
+    // nothing.
+    static engine::RingQueue<engine::Ref<Arrow>> ArrowPool;
     static engine::Ref<const engine::Object> ArrowTemp;  // "Unit/Arrow/Arrow", loaded on first need
 
     float Speed = 2;    // world units per second along the line

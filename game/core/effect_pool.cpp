@@ -20,8 +20,8 @@ void EffectPool::ResetInstance() {
     mInstance.reset();
 }
 
-engine::Transform* EffectPool::take(std::deque<engine::Ref<engine::Object>>& queue,
-                                    engine::Ref<const engine::Object>& temp, const char* path) {
+engine::Transform* EffectPool::take(EffectQueue& queue, engine::Ref<const engine::Object>& temp,
+                                    const char* path) {
     engine::Object* effect = nullptr;
     if (!queue.empty()) {
         effect = queue.front().get();
@@ -40,7 +40,7 @@ engine::Transform* EffectPool::take(std::deque<engine::Ref<engine::Object>>& que
     return &effect->GetTransform();
 }
 
-void EffectPool::giveBack(std::deque<engine::Ref<engine::Object>>& queue, engine::Transform* t) {
+void EffectPool::giveBack(EffectQueue& queue, engine::Transform* t) {
     t->Owner().SetActive(false);
     queue.push_back(&t->Owner());
 }

@@ -4,17 +4,21 @@
 // never destroy their objects.
 #pragma once
 
-#include <deque>
 #include <memory>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
+#include "engine/core/ring_queue.h"
 #include "engine/scene/fields.h"
 
 namespace inkhold {
 
 enum class EffectType { Hit = 0, Die = 1 };
+
+// Ring queues: once as many effects have been out at once as ever will be, handing them out
+// and back allocates nothing.
+using EffectQueue = engine::RingQueue<engine::Ref<engine::Object>>;
 
 class EffectPool {
 public:
@@ -34,15 +38,15 @@ public:
 
 private:
     EffectPool() = default;
-    static engine::Transform* take(std::deque<engine::Ref<engine::Object>>& queue,
-                                   engine::Ref<const engine::Object>& temp, const char* path);
-    static void giveBack(std::deque<engine::Ref<engine::Object>>& queue, engine::Transform* t);
+    static engine::Transform* take(EffectQueue& queue, engine::Ref<const engine::Object>& temp,
+                                   const char* path);
+    static void giveBack(EffectQueue& queue, engine::Transform* t);
 
     static std::unique_ptr<EffectPool> mInstance;
     engine::Ref<const engine::Object> mHitTemp;
-    std::deque<engine::Ref<engine::Object>> mHitEffectPool;
+    EffectQueue mHitEffectPool;
     engine::Ref<const engine::Object> mDieTemp;
-    std::deque<engine::Ref<engine::Object>> mDieEffectPool;
+    EffectQueue mDieEffectPool;
 };
 
 class AutoHideEffect : public engine::Behaviour {

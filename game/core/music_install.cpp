@@ -4,6 +4,7 @@
 #include "game/core/button_sound.h"
 #include "game/core/click_sound.h"
 #include "game/core/music_manager.h"
+#include "game/core/one_shot_sound.h"
 #include "game/core/scene_music.h"
 #include "game/core/show_sound.h"
 #include "game/core/sound_name.h"
@@ -13,6 +14,7 @@ namespace inkhold {
 void RegisterAudioComponents(engine::ComponentRegistry& registry) {
     registry.Register<ButtonSound>().Field("Sound", &ButtonSound::Sound);
     registry.Register<ClickSound>();
+    registry.Register<OneShotSound>();
     registry.Register<SceneMusic>().Field("Music", &SceneMusic::Music);
     registry.Register<ShowSound>().Field("Sound", &ShowSound::Sound);
 }

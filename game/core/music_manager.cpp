@@ -8,8 +8,8 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
-#include "game/core/coroutine_tool.h"
 #include "game/core/dont_destroy.h"
+#include "game/core/one_shot_sound.h"
 #include "game/core/sound_name.h"
 
 namespace inkhold {
@@ -29,10 +29,10 @@ engine::Object& makePersistentRoot(const char* name) {
 }
 
 // The clip's file name without its folder: "Audios/click" is "click".
-std::string clipObjectName(const engine::AudioClip& clip) {
-    const std::string& path = clip.Name();
+std::string_view clipObjectName(const engine::AudioClip& clip) {
+    const std::string_view path = clip.Name();
     size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ void MusicManager::PlayBGM(const std::string& name) {
     }
     // The track before stops even when the new one does not load.
     source->Stop();
-    source->SetClip(engine::AudioClips::Load(SoundClipPath(name)));
+    source->SetClip(soundClip(name));
     if (mActiveBgm && source->Clip()) {
         source->Play();
     }
@@ -97,9 +97,21 @@ void MusicManager::PlaySound(const std::string& name) {
     }
     engine::Log::Info(name);
     // A clip that does not load is logged by the loader; nothing is made for it.
-    if (engine::AudioClipPtr clip = engine::AudioClips::Load(SoundClipPath(name))) {
+    if (engine::AudioClipPtr clip = soundClip(name)) {
         playOnce(name, std::move(clip));
     }
+}
+
+engine::AudioClipPtr MusicManager::soundClip(std::string_view name) {
+    if (auto known = mClips.find(name); known != mClips.end()) {
+        return known->second;
+    }
+    engine::AudioClipPtr clip = engine::AudioClips::Load(SoundClipPath(name));
+    // A clip that failed is asked for again, and logged again, on its next use.
+    if (clip) {
+        mClips.emplace(std::string(name), clip);
+    }
+    return clip;
 }
 
 void MusicManager::PlayButtonSound(const engine::AudioClipPtr& ac) {
@@ -113,12 +125,54 @@ void MusicManager::PlayButtonSound(const engine::AudioClipPtr& ac) {
     playOnce(clipObjectName(*ac), ac);
 }
 
-void MusicManager::playOnce(const std::string& objectName, engine::AudioClipPtr clip) {
-    const float removeAfter = static_cast<float>(clip->Length()) + kRemoveAfterEnd;
-    engine::AudioSource& source = makeSoundSource(objectName, std::move(clip));
+void MusicManager::playOnce(std::string_view objectName, engine::AudioClipPtr clip) {
+    const float keepFor = static_cast<float>(clip->Length()) + kRemoveAfterEnd;
+    OneShotSound& sound = takeOneShot(objectName);
+    engine::AudioSource& source = *sound.Source;
+    source.volume = mSoundVolume;
+    source.SetClip(std::move(clip));
     source.Play();
-    CoroutineTool::Instance().CallMethodAfterSeconds(
-        removeSound, engine::Ref<engine::Object>(&source.Owner()), removeAfter);
+    sound.Keep(keepFor);
+}
+
+OneShotSound& MusicManager::takeOneShot(std::string_view objectName) {
+    auto idle =
+        std::find_if(mIdleSounds.begin(), mIdleSounds.end(),
+                     [objectName](const IdleSounds& idle) { return idle.name == objectName; });
+    while (idle != mIdleSounds.end() && !idle->sounds.empty()) {
+        OneShotSound* sound = idle->sounds.front().get();
+        idle->sounds.pop_front();
+        // An idle object that something else destroyed is passed over.
+        if (sound != nullptr && sound->Source) {
+            // Last among the sounds, as a new object would be: the root's children stay in the
+            // order their sounds started.
+            sound->Owner().SetParent(mSoundRoot.get(), false);
+            sound->Owner().SetActive(true);
+            return *sound;
+        }
+    }
+    engine::AudioSource& source = makeSoundSource(objectName);
+    auto* sound = source.Owner().AddComponent<OneShotSound>();
+    sound->Source = &source;
+    return *sound;
+}
+
+void MusicManager::ReturnOneShot(OneShotSound& sound) {
+    engine::Object& object = sound.Owner();
+    if (!object.ActiveSelf()) {
+        return;
+    }
+    object.SetActive(false);
+    // Idle, it waits at the top level of the scene and goes with it, as pooled effects do: a
+    // battle's crowd of sounds is not carried to the main screen and on.
+    object.SetParent(nullptr, false);
+    auto idle =
+        std::find_if(mIdleSounds.begin(), mIdleSounds.end(),
+                     [&object](const IdleSounds& idle) { return idle.name == object.Name(); });
+    if (idle == mIdleSounds.end()) {
+        idle = mIdleSounds.insert(mIdleSounds.end(), IdleSounds{object.Name(), {}});
+    }
+    idle->sounds.push_back(&sound);
 }
 
 void MusicManager::PlaySoundLoop(const std::string& name) {
@@ -132,24 +186,23 @@ void MusicManager::PlaySoundLoop(const std::string& name) {
     if (alreadyPlays) {
         return;
     }
-    engine::AudioClipPtr clip = engine::AudioClips::Load(SoundClipPath(name));
+    engine::AudioClipPtr clip = soundClip(name);
     if (!clip) {
         return;
     }
-    engine::AudioSource& source = makeSoundSource(name, std::move(clip));
+    engine::AudioSource& source = makeSoundSource(name);
+    source.SetClip(std::move(clip));
     source.loop = true;
     source.Play();
     mLoopSounds.emplace_back(&source);
 }
 
-engine::AudioSource& MusicManager::makeSoundSource(const std::string& objectName,
-                                                   engine::AudioClipPtr clip) {
-    engine::Object& sound = engine::World::Get().CreateObject(objectName);
+engine::AudioSource& MusicManager::makeSoundSource(std::string_view objectName) {
+    engine::Object& sound = engine::World::Get().CreateObject(std::string(objectName));
     sound.SetParent(mSoundRoot.get(), false);
     auto* source = sound.AddComponent<engine::AudioSource>();
     source->playOnAwake = false;
     source->volume = mSoundVolume;
-    source->SetClip(std::move(clip));
     return *source;
 }
 

@@ -28,7 +28,16 @@ using inkhold::MusicManager;
 class MusicManagerTest : public testing_support::GameTest {
 protected:
     static Object& SoundRoot() { return *MusicManager::Instance().SoundRoot(); }
-    static std::vector<Object*> Sounds() { return SoundRoot().GetTransform().Children(); }
+    // The sound objects in use: idle one-shot objects wait inactive under the root.
+    static std::vector<Object*> Sounds() {
+        std::vector<Object*> active;
+        for (Object* sound : SoundRoot().GetTransform().Children()) {
+            if (sound->ActiveSelf()) {
+                active.push_back(sound);
+            }
+        }
+        return active;
+    }
     static AudioSource& Bgm() { return *MusicManager::Instance().BGMAudioSource(); }
     static size_t Voices() { return engine::Audio::CurrentMixer().PlayingCount(); }
 };
@@ -45,9 +54,10 @@ TEST_F(MusicManagerTest, RootsSurviveASceneLoadInTheFrameTheyAreMade) {
     EXPECT_EQ(engine::World::Get().Find("SoundAudios"), &SoundRoot());
 }
 
-TEST_F(MusicManagerTest, AOneShotSoundIsRemovedItsLengthPlusASecondLater) {
+TEST_F(MusicManagerTest, AOneShotSoundIsTakenBackItsLengthPlusASecondLaterAndPlayedAgain) {
+    MusicManager& music = MusicManager::Instance();
     const double length = engine::AudioClips::Load("Audios/click")->Length();
-    MusicManager::Instance().PlaySound("click");
+    music.PlaySound("click");
     ASSERT_EQ(Sounds().size(), 1u);
     Object& sound = *Sounds()[0];
     EXPECT_EQ(sound.Name(), "click");
@@ -56,11 +66,68 @@ TEST_F(MusicManagerTest, AOneShotSoundIsRemovedItsLengthPlusASecondLater) {
     engine::Ref<Object> ref(&sound);
 
     StepSeconds(length + 0.9);
-    EXPECT_TRUE(ref.alive());
-    EXPECT_FALSE(ref->GetComponent<AudioSource>()->IsPlaying());  // done, not yet removed
+    EXPECT_TRUE(ref->ActiveSelf());
+    EXPECT_FALSE(ref->GetComponent<AudioSource>()->IsPlaying());  // done, not yet taken back
     StepSeconds(0.2);
-    EXPECT_FALSE(ref.alive());
+    ASSERT_TRUE(ref.alive());
+    EXPECT_FALSE(ref->ActiveSelf());
+    EXPECT_EQ(ref->Parent(), nullptr);  // waits at the top level of the scene
     EXPECT_TRUE(Sounds().empty());
+
+    // The idle object of that name plays the next one, last among the sounds, at the volume
+    // of now; a sound of another name gets an object of its own.
+    music.PlaySound("coin");
+    music.SetSoundVolume(0.5f);
+    music.PlaySound("click");
+    EXPECT_EQ(SoundRoot().GetTransform().Children().size(), 2u);
+    ASSERT_EQ(Sounds().size(), 2u);
+    EXPECT_EQ(Sounds()[0]->Name(), "coin");
+    EXPECT_EQ(Sounds()[1], ref.get());
+    EXPECT_TRUE(ref->GetComponent<AudioSource>()->IsPlaying());
+    EXPECT_FLOAT_EQ(ref->GetComponent<AudioSource>()->volume, 0.5f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "click"), 2);
+    StepSeconds(length + 0.9);
+    EXPECT_TRUE(ref->ActiveSelf());  // kept its full time again
+}
+
+TEST_F(MusicManagerTest, SoundsPlayedAtOnceEachHaveAnObjectAndAllAreReused) {
+    MusicManager& music = MusicManager::Instance();
+    for (int i = 0; i < 3; ++i) {
+        music.PlaySound("hit");
+    }
+    ASSERT_EQ(Sounds().size(), 3u);
+    EXPECT_EQ(Voices(), 3u);
+    StepSeconds(engine::AudioClips::Load("Audios/hit")->Length() + 1.1);
+    EXPECT_TRUE(Sounds().empty());
+    for (int i = 0; i < 4; ++i) {
+        music.PlaySound("hit");
+    }
+    EXPECT_EQ(Sounds().size(), 4u);
+    EXPECT_EQ(SoundRoot().GetTransform().Children().size(), 4u);  // three again, one new
+}
+
+TEST_F(MusicManagerTest, IdleSoundObjectsGoWithTheirSceneWhilePlayingOnesStay) {
+    MusicManager& music = MusicManager::Instance();
+    const double length = engine::AudioClips::Load("Audios/hit")->Length();
+    music.PlaySound("hit");
+    engine::Ref<Object> idle(Sounds()[0]);
+    StepSeconds(length + 1.1);
+    ASSERT_FALSE(idle->ActiveSelf());
+    music.PlaySound("coin");
+    music.PlaySound("hit");  // takes the idle one
+    engine::Ref<Object> playing(Sounds()[1]);
+    EXPECT_EQ(playing, idle);
+    music.PlaySound("hit");
+    engine::Ref<Object> second(Sounds()[2]);
+    StepSeconds(length + 1.1);  // both "hit" objects are idle again
+    ASSERT_TRUE(engine::Scenes::LoadNow("Main"));
+    Step();
+    EXPECT_FALSE(idle.alive());
+    EXPECT_FALSE(second.alive());
+    music.PlaySound("hit");  // a new object: the idle ones went with the scene
+    ASSERT_FALSE(Sounds().empty());
+    EXPECT_EQ(Sounds().back()->Name(), "hit");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
 }
 
 TEST_F(MusicManagerTest, AButtonSoundPlaysOnceOnAnObjectNamedAfterItsClip) {
@@ -70,7 +137,7 @@ TEST_F(MusicManagerTest, AButtonSoundPlaysOnceOnAnObjectNamedAfterItsClip) {
     EXPECT_FALSE(log.Contains("coin"));
     engine::Ref<Object> ref(Sounds()[0]);
     StepSeconds(engine::AudioClips::Load("Audios/coin")->Length() + 1.1);
-    EXPECT_FALSE(ref.alive());
+    EXPECT_TRUE(Sounds().empty());
 }
 
 TEST_F(MusicManagerTest, ALoopPlaysOnceByNameUntilTheLoopsAreStopped) {
