@@ -1,16 +1,22 @@
 // Rendered frames on the machine's GL (Mesa's software renderer under Xvfb in CI) at 540 x 960:
 // Scene1 with 10, 100 and 1,000 units (half each side, knights against archers, idle so that every
 // iteration draws the same crowd), the battle screen over it. One rendered frame per iteration,
-// waited for until the GPU is done. Reported: ms per frame and the frame's draw calls. Run under
-// a display: xvfb-run -a build/default/bench/inkhold_gl_bench
+// waited for until the GPU is done. Reported: ms per frame and the frame's draw calls, and where a
+// frame's time goes: prepare_ms (our CPU side: posing and batching the parts for the main camera,
+// measured on its own), submit_ms (the whole frame's GL calls, our preparation included; on a
+// software renderer this also holds the driver's vertex work) and finish_ms (waiting for the
+// pixels). Run under a display: xvfb-run -a build/default/bench/inkhold_gl_bench
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
 #include "engine/core/log.h"
 #include "engine/input/pointer.h"
+#include "engine/render/camera.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/render/scene_batches.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/resources.h"
@@ -74,9 +80,44 @@ void BM_RenderedFrame(benchmark::State& state) {
         return;
     }
     placeUnits(static_cast<int>(state.range(0)));
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    double submitted = 0, finished = 0;
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         s.renderer->RenderFrame();
+        const Clock::time_point issued = Clock::now();
         s.renderer->Finish();
+        submitted += ms(issued - start);
+        finished += ms(Clock::now() - issued);
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["submit_ms"] = submitted / frames;
+    state.counters["finish_ms"] = finished / frames;
+
+    if (const engine::Camera* camera = engine::Camera::Main()) {
+        engine::SceneBatches batches;
+        const engine::SceneView view = engine::SceneView::Of(
+            *camera, static_cast<float>(engine::Screen::Height()) * camera->rect.height);
+        constexpr int kPrepareRounds = 20;
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kPrepareRounds; ++i) {
+            batches.Collect(view);
+            benchmark::DoNotOptimize(batches.Groups().data());
+        }
+        state.counters["prepare_ms"] = ms(Clock::now() - start) / kPrepareRounds;
+        // Parts by shape (model_part.h's order), which tells the vertex work apart.
+        constexpr const char* kShapeCounters[engine::kPrimitiveShapeCount] = {
+            "boxes", "spheres", "cylinders", "capsules", "cones"};
+        for (size_t shape = 0; shape < engine::kPrimitiveShapeCount; ++shape) {
+            size_t count = 0;
+            for (const engine::PartGroup& group : batches.Groups()) {
+                count += group.parts[shape].size();
+            }
+            state.counters[kShapeCounters[shape]] = static_cast<double>(count);
+        }
     }
     state.counters["draw_calls"] = s.renderer->LastFrameStats().drawCalls;
     state.counters["scene_draw_calls"] = s.renderer->LastSceneDrawCalls();

@@ -11,6 +11,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/rendering.h"
 #include "engine/render/trail_effect.h"
+#include "engine/render/view_culling.h"
 #include "engine/time/clock.h"
 
 namespace engine {
@@ -78,10 +79,18 @@ struct Bounds {
 
 }  // namespace
 
-SceneView SceneView::Of(const Camera& camera) {
+SceneView SceneView::Of(const Camera& camera, float pixelHeight) {
     const Transform& t = camera.GetTransform();
-    return {camera.cullingMask.bits, t.Position(), t.Forward(), camera.orthographic,
-            Time::GameTime()};
+    SceneView view;
+    view.cullingMask = camera.cullingMask.bits;
+    view.eye = t.Position();
+    view.forward = t.Forward();
+    view.orthographic = camera.orthographic;
+    view.now = Time::GameTime();
+    view.culls = true;
+    view.viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+    view.pixelHeight = pixelHeight;
+    return view;
 }
 
 size_t PartGroup::Count() const {
@@ -103,10 +112,11 @@ void SceneBatches::Collect(const SceneView& view) {
     ribbons_.clear();
     ribbonCount_ = 0;
     modelCount_ = 0;
+    const ViewCulling culling(view);
     for (const Ref<Renderer>& ref : Rendering::ActiveRenderers()) {
         const auto* model = dynamic_cast<const ModelRenderer*>(ref.get());
         if (model != nullptr && seenBy(model->Owner(), view.cullingMask)) {
-            addModel(*model);
+            addModel(*model, culling);
         }
     }
     for (const Ref<ParticleEffect>& ref : Rendering::ActiveParticleEffects()) {
@@ -140,13 +150,27 @@ size_t SceneBatches::groupFor(ShaderBlend blend, bool lit, const std::string& te
     return groups_.size() - 1;
 }
 
-void SceneBatches::addModel(const ModelRenderer& model) {
+void SceneBatches::addModel(const ModelRenderer& model, const ViewCulling& culling) {
     if (model.parts.empty()) {
         return;
     }
     const Object& object = model.Owner();
     PoseModel(model.parts, poseOf(object), pose_);
     const Mat4 world = object.GetTransform().LocalToWorld();
+    Bounds bounds;
+    for (size_t i = 0; i < model.parts.size() && i < pose_.size(); ++i) {
+        bounds.AddUnitCube(pose_[i]);
+    }
+    const Vec3 center = (bounds.min + bounds.max) * 0.5f;
+    const Vec3 half = (bounds.max - bounds.min) * 0.5f;
+    const Vec3 worldCenter = world.TransformPoint(center);
+    const Vec3 worldHalf = extentThrough(world, half);
+    // Still counted as drawn when out of view: the count says what the scene holds.
+    ++modelCount_;
+    addShadow(model, world, worldCenter, worldHalf, half, culling);
+    if (!culling.Sees(worldCenter, Length(worldHalf))) {
+        return;
+    }
     const Material& material = model.material();
     const Shader& shader = material.GetShader();
     const Color tint = material.color();
@@ -164,28 +188,36 @@ void SceneBatches::addModel(const ModelRenderer& model) {
         }
     }
 
-    Bounds bounds;
     for (size_t i = 0; i < model.parts.size() && i < pose_.size(); ++i) {
         const ModelPart& part = model.parts[i];
+        const Mat4 placed = world * pose_[i];
+        const Vec3 partHalf = extentThrough(placed, {0.5f, 0.5f, 0.5f});
+        const float widest = std::max({partHalf.x, partHalf.y, partHalf.z});
+        if (culling.TooSmall({placed.m[3][0], placed.m[3][1], placed.m[3][2]}, widest)) {
+            continue;
+        }
         const size_t shape = static_cast<size_t>(part.shape);
         PartGroup& group = groups_[part.shape == PrimitiveShape::Box ? boxes : plain];
-        group.parts[shape].push_back({world * pose_[i], multiply(part.color, tint)});
-        bounds.AddUnitCube(pose_[i]);
+        group.parts[shape].push_back({placed, multiply(part.color, tint)});
     }
-    ++modelCount_;
+}
+
+void SceneBatches::addShadow(const ModelRenderer& model, const Mat4& world, Vec3 worldCenter,
+                             Vec3 worldHalf, Vec3 modelHalf, const ViewCulling& culling) {
     if (!model.castShadows) {
         return;
     }
-    const Vec3 center = (bounds.min + bounds.max) * 0.5f;
-    const Vec3 half = (bounds.max - bounds.min) * 0.5f;
-    const Vec3 worldCenter = world.TransformPoint(center);
-    const float lowest = worldCenter.y - extentThrough(world, half).y;
+    const float lowest = worldCenter.y - worldHalf.y;
     if (lowest < -kGroundDepthTolerance) {
         return;
     }
-    const Vec3 axisX = world.TransformVector({half.x * kShadowSpread, 0, 0});
-    const Vec3 axisZ = world.TransformVector({0, 0, half.z * kShadowSpread});
-    shadows_.push_back({{worldCenter.x, kBlobShadowHeight, worldCenter.z},
+    const Vec3 axisX = world.TransformVector({modelHalf.x * kShadowSpread, 0, 0});
+    const Vec3 axisZ = world.TransformVector({0, 0, modelHalf.z * kShadowSpread});
+    const Vec3 ground{worldCenter.x, kBlobShadowHeight, worldCenter.z};
+    if (!culling.Sees(ground, Length(axisX) + Length(axisZ))) {
+        return;
+    }
+    shadows_.push_back({ground,
                         {axisX.x, axisX.z},
                         {axisZ.x, axisZ.z},
                         Clamp01(1 - std::max(lowest, 0.0f) / kShadowFadeHeight)});

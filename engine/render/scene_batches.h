@@ -21,18 +21,24 @@ class Camera;
 class ModelRenderer;
 class ParticleEffect;
 class TrailEffect;
+class ViewCulling;
 
 // How a camera looks at the scene: which layers it draws, and where from (ribbons turn to face
-// the eye).
+// the eye). With `culls`, models wholly outside the camera's view are left out, and so are parts
+// smaller on screen than a fraction of a pixel, which would only flicker in and out.
 struct SceneView {
     uint32_t cullingMask = LayerMask::kEverything;
     Vec3 eye;
     Vec3 forward = Vec3::Forward();
     bool orthographic = false;
     double now = 0;  // game time, which trail points are aged by
+    bool culls = false;
+    Mat4 viewProjection;
+    float pixelHeight = 0;  // of the viewport the camera draws into
 
-    // The camera's mask and placement, at the current game time.
-    static SceneView Of(const Camera& camera);
+    // The camera's mask and placement at the current game time, culling for a viewport
+    // `pixelHeight` pixels tall.
+    static SceneView Of(const Camera& camera, float pixelHeight);
 };
 
 constexpr size_t kPrimitiveShapeCount = 5;
@@ -101,7 +107,11 @@ public:
 private:
     // The index of the group drawing alike, added when there is none yet.
     size_t groupFor(ShaderBlend blend, bool lit, const std::string& texture, float tileSize);
-    void addModel(const ModelRenderer& model);
+    void addModel(const ModelRenderer& model, const ViewCulling& culling);
+    // The model's blob, from its bounds (centre and half extents in the world, half extents in
+    // the model's own axes), unless it lies out of view.
+    void addShadow(const ModelRenderer& model, const Mat4& world, Vec3 worldCenter, Vec3 worldHalf,
+                   Vec3 modelHalf, const ViewCulling& culling);
     void addParticles(const ParticleEffect& effect);
     void addRibbon(const TrailEffect& trail, const SceneView& view);
 

@@ -10,6 +10,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
+#include "engine/input/pointer.h"
+#include "engine/render/camera.h"
 #include "engine/render/materials.h"
 #include "engine/render/model_pose.h"
 #include "engine/render/model_renderer.h"
@@ -249,6 +251,66 @@ TEST_F(RenderBatchingTest, OnlyLayersInTheCullingMaskAreCollected) {
     EXPECT_EQ(batches.ModelCount(), 1);
     ASSERT_EQ(UsedGroups().size(), 1u);
     EXPECT_EQ(UsedGroups()[0]->Count(), 4u);
+}
+
+// [SECTION] What the camera cannot show
+
+// A camera 10 units behind the origin looking along +z, 60 degrees tall, on a square 960 pixel
+// screen: at the origin's depth it sees 5.77 units either side.
+SceneView ViewFromBehindTheOrigin() {
+    engine::Screen::SetSize(960, 960);
+    Object& eye = World::Get().CreateObject("Eye");
+    eye.GetTransform().SetPosition({0, 1, -10});
+    return SceneView::Of(*eye.AddComponent<engine::Camera>(), 960);
+}
+
+TEST_F(RenderBatchingTest, ModelsWhollyOutOfViewAreLeftOutWithTheirBlobs) {
+    const struct {
+        const char* name;
+        Vec3 position;
+        bool drawn;
+    } cases[] = {
+        {"Ahead", {0, 0, 0}, true},
+        {"Behind the eye", {0, 0, -20}, false},
+        {"Far to the side", {40, 0, 0}, false},
+        // Its middle is out of view, its right side (x = -5.65) is not.
+        {"Across the left edge", {-5.9f, 0, 0}, true},
+        {"Beyond the far plane", {0, 0, 1200}, false},
+    };
+    const SceneView culling = ViewFromBehindTheOrigin();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelRenderer& model = MakeModel(c.name, Soldier(), c.position);
+
+        batches.Collect(culling);
+
+        EXPECT_EQ(UsedGroups().size(), c.drawn ? 1u : 0u);
+        EXPECT_EQ(batches.Shadows().size(), c.drawn ? 1u : 0u);
+        // A view that does not cull draws it wherever it is.
+        batches.Collect(view);
+        EXPECT_EQ(UsedGroups().size(), 1u);
+        World::Get().QueueDestroy(model.Owner());
+        World::Get().FlushDestroyed();
+    }
+}
+
+TEST_F(RenderBatchingTest, PartsSmallerThanAPixelAreLeftOutOfTheirModel) {
+    std::vector<ModelPart> parts = Soldier();
+    // A grain: far less than a pixel at this distance (about 0.02 px across).
+    parts.push_back(Part(PrimitiveShape::Sphere, {0.001f, 0.001f, 0.001f}, {0, 1.6f, 0}));
+    MakeModel("Near", parts, {0, 0, 0});
+    MakeModel("Far", parts, {0, 0, 300});
+    const SceneView culling = ViewFromBehindTheOrigin();
+
+    batches.Collect(culling);
+
+    ASSERT_EQ(UsedGroups().size(), 1u);
+    const PartGroup& group = *UsedGroups()[0];
+    // Both bodies stay; the grain goes; the far head (0.3 across, about 1.6 px) stays.
+    EXPECT_EQ(group.parts[kBox].size(), 6u);
+    EXPECT_EQ(group.parts[kSphere].size(), 2u);
+    batches.Collect(view);
+    EXPECT_EQ(UsedGroups()[0]->parts[kSphere].size(), 4u);
 }
 
 // [SECTION] Blob shadows

@@ -118,7 +118,7 @@ struct SceneRenderer::State {
     void buildMeshes();
     void buildVertexArrays();
 
-    void drawCamera(const Camera& camera, RenderStats& stats);
+    void drawCamera(const Camera& camera, int viewportHeight, RenderStats& stats);
     void uploadParts();
     void drawParts(bool blended, const Mat4& viewProjection, RenderStats& stats);
     void drawShadows(const Mat4& viewProjection, RenderStats& stats);
@@ -228,8 +228,9 @@ void SceneRenderer::State::buildVertexArrays() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void SceneRenderer::State::drawCamera(const Camera& camera, RenderStats& stats) {
-    batches.Collect(SceneView::Of(camera));
+void SceneRenderer::State::drawCamera(const Camera& camera, int viewportHeight,
+                                      RenderStats& stats) {
+    batches.Collect(SceneView::Of(camera, static_cast<float>(viewportHeight)));
     const Mat4 view = camera.ViewMatrix();
     const Mat4 viewProjection = camera.ProjectionMatrix() * view;
     uploadParts();
@@ -425,7 +426,7 @@ void SceneRenderer::Draw(int framebufferWidth, int framebufferHeight, RenderStat
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         glDisable(GL_SCISSOR_TEST);
-        s.drawCamera(*camera, stats);
+        s.drawCamera(*camera, box.height, stats);
     }
     // Leave GL as the UI renderer expects to find it.
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
