@@ -35,11 +35,28 @@ void* allocate(size_t size) {
 
 }  // namespace
 
+// Every form of new and delete is replaced, the nothrow ones too (the standard library's temporary
+// buffers use them), so that memory from one family is never returned to another.
 void* operator new(size_t size) {
     return allocate(size);
 }
 void* operator new[](size_t size) {
     return allocate(size);
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    if (gCounting) {
+        ++gAllocations;
+    }
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
