@@ -3,6 +3,7 @@
 // main thread. Points in a cell keep their index order, so walks are the same on every run.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,10 +17,11 @@ public:
     // than points.
     void Build(const std::vector<float>& x, const std::vector<float>& z, float cellSize);
 
-    // Calls visit(index) for every point in the 3 x 3 block of cells around (x, z): every point
-    // closer than the cell size is among them.
+    // Calls visit(index) for every point above index `after` in the 3 x 3 block of cells around
+    // (x, z), cell by cell: every such point closer than the cell size is among them. Each cell
+    // lists its points in index order, so the lower ones are skipped in one search.
     template <typename Visit>
-    void ForEachNear(float x, float z, Visit&& visit) const {
+    void ForEachNearAfter(float x, float z, uint32_t after, Visit&& visit) const {
         const int column = columnOf(x);
         const int row = rowOf(z);
         for (int r = row - 1; r <= row + 1; ++r) {
@@ -31,8 +33,10 @@ public:
                     continue;
                 }
                 const size_t cell = static_cast<size_t>(r) * columns_ + c;
-                for (uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-                    visit(entries_[k]);
+                const auto end = entries_.begin() + cellStart_[cell + 1];
+                for (auto k = std::upper_bound(entries_.begin() + cellStart_[cell], end, after);
+                     k != end; ++k) {
+                    visit(*k);
                 }
             }
         }

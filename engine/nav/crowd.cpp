@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <utility>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -31,7 +30,14 @@ struct CrowdState {
     std::vector<NavAgent*> active;
     std::vector<float> x, z, movedX, movedZ, radius;
     std::vector<Vec3> velocity;
-    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    // Agents near each other, with the distance at which they touch (radii do not change within
+    // a step, and the passes read each pair several times).
+    struct NearPair {
+        uint32_t i;
+        uint32_t j;
+        float touching;
+    };
+    std::vector<NearPair> pairs;
     AgentGrid grid;
 };
 
@@ -174,21 +180,17 @@ void CrowdStep::separate(CrowdState& s, const NavGround* ground) {
     s.grid.Build(s.x, s.z, 2 * maxRadius + margin);
     s.pairs.clear();
     for (uint32_t i = 0; i < count; ++i) {
-        s.grid.ForEachNear(s.x[i], s.z[i], [&](uint32_t j) {
-            if (j <= i) {
-                return;
-            }
+        s.grid.ForEachNearAfter(s.x[i], s.z[i], i, [&](uint32_t j) {
             const float reach = s.radius[i] + s.radius[j] + margin;
             const float dx = s.x[j] - s.x[i];
             const float dz = s.z[j] - s.z[i];
             if (dx * dx + dz * dz < reach * reach) {
-                s.pairs.emplace_back(i, j);
+                s.pairs.push_back({i, j, s.radius[i] + s.radius[j]});
             }
         });
     }
     for (int pass = 0; pass < kSeparationPasses; ++pass) {
-        for (const auto& [i, j] : s.pairs) {
-            const float touching = s.radius[i] + s.radius[j];
+        for (const auto& [i, j, touching] : s.pairs) {
             float dx = s.x[j] - s.x[i];
             float dz = s.z[j] - s.z[i];
             const float distanceSquared = dx * dx + dz * dz;

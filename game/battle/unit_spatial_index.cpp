@@ -295,9 +295,11 @@ uint32_t UnitSpatialIndex::buildNode(uint32_t begin, uint32_t end, uint32_t pare
     return index;
 }
 
-double UnitSpatialIndex::boxDistanceSquared(const Node& node, double x, double z) {
-    const double dx = std::max({node.minX - x, 0.0, x - node.maxX});
-    const double dz = std::max({node.minZ - z, 0.0, z - node.maxZ});
+inline double UnitSpatialIndex::boxDistanceSquared(const Node& node, double x, double z) {
+    // Nested pairs pick the same value as the three-way max (the first of equal ones) and let the
+    // compiler inline this into the queries' inner loops.
+    const double dx = std::max(std::max(node.minX - x, 0.0), x - node.maxX);
+    const double dz = std::max(std::max(node.minZ - z, 0.0), z - node.maxZ);
     return dx * dx + dz * dz;
 }
 
@@ -389,14 +391,21 @@ BaseUnit* UnitSpatialIndex::Nearest(const Registry& registry, engine::Vec3 from)
             }
             continue;
         }
+        // The prune only tightens, so a child beyond it now would be passed over when popped (the
+        // same test as there).
         const double toLeft = boxDistanceSquared(mNodes[node.left], from.x, from.z);
         const double toRight = boxDistanceSquared(mNodes[node.right], from.x, from.z);
+        const auto pushWithin = [&](uint32_t child, double distance) {
+            if (!(distance > prune)) {
+                mStack.push_back({child, distance});
+            }
+        };
         if (toLeft <= toRight) {
-            mStack.push_back({node.right, toRight});
-            mStack.push_back({node.left, toLeft});
+            pushWithin(node.right, toRight);
+            pushWithin(node.left, toLeft);
         } else {
-            mStack.push_back({node.left, toLeft});
-            mStack.push_back({node.right, toRight});
+            pushWithin(node.left, toLeft);
+            pushWithin(node.right, toRight);
         }
     }
     return best.unit;
