@@ -1,6 +1,6 @@
 // inkhold_battle_run: one scripted battle per process (bench/battle_field.h), for the figures
 // that need a process of their own: peak resident memory, and heap allocations in steady frames
-// (global operator new is replaced here to count them). Prints one line of JSON:
+// (counted by bench/counting_allocator). Prints one line of JSON:
 //   inkhold_battle_run --per-side N [--frames F] [--reference-search] [--expect-no-allocations]
 // ms_per_frame is the median frame of the F measured frames in CPU time of the main thread (the
 // machine may be shared: time spent waiting for a core is not the game's), ms_wall_per_frame the
@@ -13,27 +13,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "../battle_field.h"
+#include "bench/battle_field.h"
+#include "bench/counting_allocator.h"
 
 namespace {
-
-// Counted only while a measured frame runs.
-bool gCounting = false;
-size_t gAllocations = 0;
-
-void* allocate(size_t size) {
-    if (gCounting) {
-        ++gAllocations;
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
 
 double threadSeconds() {
     timespec now{};
@@ -61,25 +47,6 @@ int usage(const char* problem) {
 }
 
 }  // namespace
-
-void* operator new(size_t size) {
-    return allocate(size);
-}
-void* operator new[](size_t size) {
-    return allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
 
 int main(int argc, char** argv) {
     bench::BattleField field;
@@ -111,19 +78,20 @@ int main(int argc, char** argv) {
     wallSeconds.reserve(static_cast<size_t>(frames));
     size_t framesThatAllocated = 0;
     for (int frame = 0; frame < frames; ++frame) {
-        const size_t before = gAllocations;
-        gCounting = true;
+        const size_t before = bench::CountingAllocator::Allocations();
+        bench::CountingAllocator::SetCounting(true);
         const double cpuStart = threadSeconds();
         const auto start = std::chrono::steady_clock::now();
         bench::RunBattleFrame();
         const auto end = std::chrono::steady_clock::now();
         const double cpuEnd = threadSeconds();
-        gCounting = false;
+        bench::CountingAllocator::SetCounting(false);
         seconds.push_back(cpuEnd - cpuStart);
         wallSeconds.push_back(std::chrono::duration<double>(end - start).count());
-        framesThatAllocated += gAllocations != before ? 1 : 0;
+        framesThatAllocated += bench::CountingAllocator::Allocations() != before ? 1 : 0;
     }
     bench::EndBattle();
+    const size_t allocations = bench::CountingAllocator::Allocations();
 
     std::printf(
         "{\"per_side\": %d, \"search\": \"%s\", \"frames\": %d, \"ms_per_frame\": %.4f, "
@@ -131,6 +99,6 @@ int main(int argc, char** argv) {
         "\"allocations\": %zu, \"frames_that_allocated\": %zu}\n",
         field.perSide, field.referenceSearch ? "reference" : "indexed", frames,
         median(seconds) * 1e3, *std::min_element(seconds.begin(), seconds.end()) * 1e3,
-        median(wallSeconds) * 1e3, peakResidentMegabytes(), gAllocations, framesThatAllocated);
-    return expectNoAllocations && gAllocations > 0 ? 1 : 0;
+        median(wallSeconds) * 1e3, peakResidentMegabytes(), allocations, framesThatAllocated);
+    return expectNoAllocations && allocations > 0 ? 1 : 0;
 }

@@ -1,75 +1,20 @@
 // A running battle, once its pools are warm, allocates nothing on the heap in a frame. The battle
 // of the benchmarks (bench/battle_field.h: every fighting type on both sides, endless hit points,
 // so the crowd stays the same) is played, then every heap allocation of the next frames is
-// counted. This binary replaces the global operator new to count
-// them, which is why it is a program of its own. 1/60 s frames; main thread.
+// counted. bench/counting_allocator replaces the global operator new to count them, which is why
+// this is a program of its own. 1/60 s frames; main thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/battle_field.h"
+#include "bench/counting_allocator.h"
 #include "engine/core/world.h"
 #include "game/core/effect_pool.h"
 #include "game/core/music_manager.h"
-
-namespace {
-
-// Counted only while a measured frame runs.
-bool gCounting = false;
-size_t gAllocations = 0;
-
-void* allocate(size_t size) {
-    if (gCounting) {
-        ++gAllocations;
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-// Every form of new and delete is replaced, the nothrow ones too (the standard library's temporary
-// buffers use them), so that memory from one family is never returned to another.
-void* operator new(size_t size) {
-    return allocate(size);
-}
-void* operator new[](size_t size) {
-    return allocate(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    if (gCounting) {
-        ++gAllocations;
-    }
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -107,11 +52,11 @@ Measurement measureFrames() {
     size_t mostIdleHits = 0;
     for (MeasuredFrame& frame : m.frames) {
         const size_t objectsBefore = engine::World::Get().ObjectCount();
-        const size_t before = gAllocations;
-        gCounting = true;
+        const size_t before = bench::CountingAllocator::Allocations();
+        bench::CountingAllocator::SetCounting(true);
         bench::RunBattleFrame();
-        gCounting = false;
-        frame.allocations = gAllocations - before;
+        bench::CountingAllocator::SetCounting(false);
+        frame.allocations = bench::CountingAllocator::Allocations() - before;
         frame.madeObjects = engine::World::Get().ObjectCount() > objectsBefore;
         const size_t idleHits = inkhold::EffectPool::Instance().HitQueueSize();
         fewestIdleHits = std::min(fewestIdleHits, idleHits);
