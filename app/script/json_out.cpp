@@ -78,7 +78,7 @@ JsonOut& JsonOut::Add(std::string key, JsonOut value) {
 
 std::string JsonOut::Compact() const {
     std::string out;
-    writeCompact(out);
+    writeInline(out, ",", ":");
     return out;
 }
 
@@ -104,7 +104,8 @@ bool JsonOut::isFlat(int depth) const {
     return true;
 }
 
-void JsonOut::writeCompact(std::string& out) const {
+void JsonOut::writeInline(std::string& out, std::string_view itemSeparator,
+                          std::string_view keySeparator) const {
     if (kind_ == Kind::Scalar) {
         out += scalar_;
         return;
@@ -112,39 +113,20 @@ void JsonOut::writeCompact(std::string& out) const {
     out += kind_ == Kind::Array ? '[' : '{';
     for (size_t i = 0; i < items_.size(); ++i) {
         if (i > 0) {
-            out += ',';
+            out += itemSeparator;
         }
         if (kind_ == Kind::Object) {
             out += engine::json::Quote(items_[i].first);
-            out += ':';
+            out += keySeparator;
         }
-        items_[i].second.writeCompact(out);
-    }
-    out += kind_ == Kind::Array ? ']' : '}';
-}
-
-void JsonOut::writeOneLine(std::string& out) const {
-    if (kind_ == Kind::Scalar) {
-        out += scalar_;
-        return;
-    }
-    out += kind_ == Kind::Array ? '[' : '{';
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (i > 0) {
-            out += ", ";
-        }
-        if (kind_ == Kind::Object) {
-            out += engine::json::Quote(items_[i].first);
-            out += ": ";
-        }
-        items_[i].second.writeOneLine(out);
+        items_[i].second.writeInline(out, itemSeparator, keySeparator);
     }
     out += kind_ == Kind::Array ? ']' : '}';
 }
 
 void JsonOut::writePretty(std::string& out, int indent) const {
     if (items_.empty() || isFlat(3)) {
-        writeOneLine(out);
+        writeInline(out, ", ", ": ");
         return;
     }
     const std::string inner(static_cast<size_t>(indent + 2), ' ');

@@ -44,9 +44,10 @@ private:
     explicit JsonOut(Kind kind, std::string scalar = {})
         : kind_(kind), scalar_(std::move(scalar)) {}
     bool isFlat(int depth) const;
-    void writeCompact(std::string& out) const;
+    // Everything on one line: "," and ":" for the compact form, ", " and ": " inside pretty text.
+    void writeInline(std::string& out, std::string_view itemSeparator,
+                     std::string_view keySeparator) const;
     void writePretty(std::string& out, int indent) const;
-    void writeOneLine(std::string& out) const;
 
     Kind kind_;
     std::string scalar_;                                  // Scalar: its JSON text
