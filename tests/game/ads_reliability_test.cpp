@@ -17,14 +17,11 @@
 #include "game/core/config.h"
 #include "game/core/player_data.h"
 #include "game/ui/ui_manager.h"
-#include "support/game_test.h"
-#include "support/ui_driver.h"
+#include "support/screens_test.h"
 
 namespace {
 
-using inkhold::PlayerData;
 using inkhold::UIManager;
-namespace ui = testing_support::ui;
 
 class ThrowingHost : public engine::HostBridge {
 public:
@@ -38,25 +35,11 @@ public:
     std::vector<std::string> calls;
 };
 
-class HostAnswersTest : public testing_support::GameTest {
+class HostAnswersTest : public testing_support::ScreensTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        inkhold::Config::Instance().LoadAll();
-        ASSERT_TRUE(engine::Scenes::LoadNow("Entry"));  // the AdsManager
-        Host().ExpectAnswer("ShowRewardVideo", "AdsManager", "OnRewardVideoFinish");
-        Host().ExpectAnswer("ShowInterstitialVideo", "AdsManager", "OnInterstitialFinish");
+        ScreensTest::SetUp();
         player().SetDiamond(500);
-    }
-    engine::Object& Screen(const std::string& name) {
-        UIManager::Instance().Open(name, {});
-        Step();
-        return *UIManager::Instance().GetUITrans(name);
-    }
-    void Click(engine::Object& screen, const std::string& path) {
-        engine::Object* button = ui::Find(screen, path);
-        ASSERT_NE(button, nullptr) << path;
-        ui::Click(*button);
     }
     static void Answer(const std::string& text) {
         engine::Host::PostMessage("AdsManager", "OnRewardVideoFinish", text);
@@ -67,7 +50,6 @@ protected:
         engine::Host::UseBridge(std::move(owned));
         return host;
     }
-    PlayerData& player() { return PlayerData::Instance(); }
 };
 
 class BadRewardAnswerTest : public HostAnswersTest,
@@ -76,12 +58,12 @@ class BadRewardAnswerTest : public HostAnswersTest,
 TEST_P(BadRewardAnswerTest, GrantsNoFreeUpgradeAndTheNextGoodAnswerStillPays) {
     player().SetDiamond(10);  // too few to pay: the free upgrades are offered
     engine::Object& main = Screen("MainUI");
-    Click(main, "UnitPanel/UnitFreeBtn");
+    ClickPath(main, "UnitPanel/UnitFreeBtn");
     ASSERT_TRUE(Host().AnswerPending("ShowRewardVideo", GetParam()));
     Step(2);
     EXPECT_EQ(player().UnitLevel(), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "rewarded advertisement result"), 1);
-    Click(main, "UnitPanel/UnitFreeBtn");
+    ClickPath(main, "UnitPanel/UnitFreeBtn");
     ASSERT_TRUE(Host().AnswerPending("ShowRewardVideo", "2"));
     Step();
     EXPECT_EQ(player().UnitLevel(), 2);
@@ -98,7 +80,7 @@ TEST_F(HostAnswersTest, AnAnswerTwiceOrUnaskedPaysOnce) {
     Answer("2");  // nothing asked yet
     Step();
     EXPECT_EQ(player().InkLevel(), 1);
-    Click(main, "InkPanel/InkFreeBtn");
+    ClickPath(main, "InkPanel/InkFreeBtn");
     Answer("2");
     Answer("2");
     Step();
@@ -111,7 +93,7 @@ TEST_F(HostAnswersTest, AnAnswerTwiceOrUnaskedPaysOnce) {
 TEST_F(HostAnswersTest, TheWinRewardIsPaidOnceAndNeverWrapsRound) {
     player().SetDiamond(INT32_MAX - 50);
     engine::Object& win = Screen("WinUI");
-    Click(win, "Panel/AdsBtn");
+    ClickPath(win, "Panel/AdsBtn");
     Answer("2147483647");
     Answer("2");
     Step(2);
@@ -122,7 +104,7 @@ TEST_F(HostAnswersTest, TheWinRewardIsPaidOnceAndNeverWrapsRound) {
 
 TEST_F(HostAnswersTest, NegativeWinMultipleCountsAsNothingOnTop) {
     engine::Object& win = Screen("WinUI");
-    Click(win, "Panel/AdsBtn");
+    ClickPath(win, "Panel/AdsBtn");
     Answer("-5");
     Step();
     EXPECT_EQ(player().Diamond(), 600);  // level 1 pays 100
@@ -134,7 +116,7 @@ TEST_F(HostAnswersTest, AFailedInterstitialLetsTheWinScreenGoOn) {
     ThrowingHost& host = UseThrowingHost();
     for (int win = 0; win < 3; ++win) {  // the third one asks the host for an interstitial
         engine::Object& screen = Screen("WinUI");
-        Click(screen, "Panel/NextBtn");
+        ClickPath(screen, "Panel/NextBtn");
         Step(3);
         EXPECT_FALSE(UIManager::Instance().IsUIOpened("WinUI")) << "win " << win;
     }
@@ -147,7 +129,7 @@ TEST_F(HostAnswersTest, AFailedInterstitialLetsTheWinScreenGoOn) {
 TEST_F(HostAnswersTest, AFailedRewardRequestLeavesTheBaseRewardToTake) {
     engine::Object& win = Screen("WinUI");
     UseThrowingHost();
-    Click(win, "Panel/AdsBtn");
+    ClickPath(win, "Panel/AdsBtn");
     Step(3);
     EXPECT_TRUE(UIManager::Instance().IsUIOpened("WinUI"));
     // The failed request is not waiting any more: a stray answer pays nothing on top.
@@ -155,7 +137,7 @@ TEST_F(HostAnswersTest, AFailedRewardRequestLeavesTheBaseRewardToTake) {
     Step();
     EXPECT_EQ(player().Diamond(), 500);
     EXPECT_TRUE(UIManager::Instance().IsUIOpened("WinUI"));
-    Click(win, "Panel/NextBtn");
+    ClickPath(win, "Panel/NextBtn");
     Step();
     EXPECT_EQ(player().Diamond(), 600);
     EXPECT_EQ(player().CurLevel(), 2);

@@ -11,38 +11,16 @@
 #include "game/ui/end_screens.h"
 #include "game/ui/main_ui.h"
 #include "game/ui/ui_manager.h"
-#include "support/game_test.h"
+#include "support/screens_test.h"
 #include "support/ui_driver.h"
 
 namespace {
 
 using inkhold::GameController;
 using inkhold::LevelState;
-using inkhold::PlayerData;
 using inkhold::UIManager;
-namespace ui = testing_support::ui;
 
-class ScreensTest : public testing_support::GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        inkhold::Config::Instance().LoadAll();
-        ASSERT_TRUE(engine::Scenes::LoadNow("Entry"));  // the AdsManager
-        Host().ExpectAnswer("ShowRewardVideo", "AdsManager", "OnRewardVideoFinish");
-        Host().ExpectAnswer("ShowInterstitialVideo", "AdsManager", "OnInterstitialFinish");
-    }
-    engine::Object& Screen(const std::string& name) {
-        UIManager::Instance().Open(name, {});
-        Step();
-        return *UIManager::Instance().GetUITrans(name);
-    }
-    void ClickPath(engine::Object& screen, const std::string& path) {
-        engine::Object* button = ui::Find(screen, path);
-        ASSERT_NE(button, nullptr) << path;
-        ui::Click(*button);
-    }
-    PlayerData& player() { return PlayerData::Instance(); }
-};
+using testing_support::ScreensTest;
 
 TEST_F(ScreensTest, PaidInkUpgradeCanSwitchTheUnitPanelToFree) {
     player().SetDiamond(120);  // ink price 80 at level 1, unit price 100
