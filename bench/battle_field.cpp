@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "engine/core/log.h"
@@ -84,6 +85,34 @@ void StartBattle(const BattleField& field) {
 
 void RunBattleFrame() {
     engine::FrameLoop::RunFrame(1.0 / 60);
+}
+
+uint64_t BattleDigest() {
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&hash](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+        }
+    };
+    const inkhold::UnitManager& units = inkhold::UnitManager::Instance();
+    for (const auto* registry : {&units.PlayerUnits, &units.EnemyUnits}) {
+        for (const auto& [id, ref] : *registry) {
+            const inkhold::BaseUnit* unit = ref.get();
+            mix(&id, sizeof id);
+            if (unit == nullptr) {
+                continue;
+            }
+            const engine::Vec3 position = unit->GetTransform().Position();
+            const engine::Quat rotation = unit->GetTransform().Rotation();
+            const float values[] = {position.x, position.y, position.z, rotation.x,
+                                    rotation.y, rotation.z, rotation.w, unit->HP};
+            mix(values, sizeof values);
+            const auto state = static_cast<int>(unit->CurState);
+            mix(&state, sizeof state);
+        }
+    }
+    return hash;
 }
 
 void EndBattle() {

@@ -5,6 +5,8 @@
 // so that every frame sees the same crowd. Frame clock: 1/60 s frames. Main thread.
 #pragma once
 
+#include <cstdint>
+
 namespace bench {
 
 struct BattleField {
@@ -17,6 +19,9 @@ struct BattleField {
 void StartBattle(const BattleField& field);
 // Runs one 1/60 s frame.
 void RunBattleFrame();
+// A hash of where every unit stands, which way it faces, its state and its hit points: two runs
+// of the same battle give the same digest exactly when they played the same, bit for bit.
+uint64_t BattleDigest();
 // Ends the run (everything made by StartBattle is gone).
 void EndBattle();
 

@@ -4,8 +4,9 @@
 //   inkhold_battle_run --per-side N [--frames F] [--reference-search] [--expect-no-allocations]
 // ms_per_frame is the median frame of the F measured frames in CPU time of the main thread (the
 // machine may be shared: time spent waiting for a core is not the game's), ms_wall_per_frame the
-// median in wall-clock time. Exit code 1 when --expect-no-allocations is given and a
-// measured frame allocated, 2 for a usage error.
+// median in wall-clock time, digest a hash of every unit's place, facing, state and hit points
+// at the end (bench::BattleDigest): equal digests, the same battle. Exit code 1 when
+// --expect-no-allocations is given and a measured frame allocated, 2 for a usage error.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -90,15 +91,17 @@ int main(int argc, char** argv) {
         wallSeconds.push_back(std::chrono::duration<double>(end - start).count());
         framesThatAllocated += bench::CountingAllocator::Allocations() != before ? 1 : 0;
     }
+    const uint64_t digest = bench::BattleDigest();
     bench::EndBattle();
     const size_t allocations = bench::CountingAllocator::Allocations();
 
     std::printf(
         "{\"per_side\": %d, \"search\": \"%s\", \"frames\": %d, \"ms_per_frame\": %.4f, "
         "\"ms_fastest_frame\": %.4f, \"ms_wall_per_frame\": %.4f, \"peak_rss_mb\": %.1f, "
-        "\"allocations\": %zu, \"frames_that_allocated\": %zu}\n",
+        "\"allocations\": %zu, \"frames_that_allocated\": %zu, \"digest\": \"%016llx\"}\n",
         field.perSide, field.referenceSearch ? "reference" : "indexed", frames,
         median(seconds) * 1e3, *std::min_element(seconds.begin(), seconds.end()) * 1e3,
-        median(wallSeconds) * 1e3, peakResidentMegabytes(), allocations, framesThatAllocated);
+        median(wallSeconds) * 1e3, peakResidentMegabytes(), allocations, framesThatAllocated,
+        static_cast<unsigned long long>(digest));
     return expectNoAllocations && allocations > 0 ? 1 : 0;
 }
