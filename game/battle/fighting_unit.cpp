@@ -134,7 +134,9 @@ bool FightingUnit::IsWithinReach(const BaseUnit& target) const {
 }
 
 BaseUnit* FightingUnit::getCloseTarget() const {
-    return UnitManager::Instance().NearestUnit(!IsEnemy, GetTransform().Position());
+    // The last target is most often the nearest still: the search starts from it.
+    return UnitManager::Instance().NearestUnit(!IsEnemy, GetTransform().Position(),
+                                               CurTarget.get());
 }
 
 void FightingUnit::opposingNear(engine::Vec3 center, float radius,

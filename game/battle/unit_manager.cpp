@@ -136,9 +136,9 @@ void UnitManager::ClearUnits() {
     }
 }
 
-BaseUnit* UnitManager::NearestUnit(bool enemies, engine::Vec3 from) {
+BaseUnit* UnitManager::NearestUnit(bool enemies, engine::Vec3 from, const BaseUnit* likely) {
     if (!sReferenceSearch) {
-        return index(enemies).Nearest(side(enemies), from);
+        return index(enemies).Nearest(side(enemies), from, likely);
     }
     BaseUnit* best = nullptr;
     float bestDistance = 0;

@@ -37,8 +37,9 @@ public:
 
     // The nearest unit of one side (`enemies`: EnemyUnits) to `from`, by 3D distance, that
     // exists and is not in state None (Dead ones count); of equally near ones the first in
-    // registry order. Null when there is none.
-    BaseUnit* NearestUnit(bool enemies, engine::Vec3 from);
+    // registry order. Null when there is none. `likely` (may be null), such as the last target,
+    // only speeds the search up (see UnitSpatialIndex::Nearest).
+    BaseUnit* NearestUnit(bool enemies, engine::Vec3 from, const BaseUnit* likely = nullptr);
     // Every existing unit of one side that may be within `radius` (3D) of `center`, in registry
     // order; the caller applies its exact test. The reference search gives the whole side.
     void UnitsNear(bool enemies, engine::Vec3 center, float radius, std::vector<BaseUnit*>& out);

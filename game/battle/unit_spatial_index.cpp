@@ -11,8 +11,10 @@ namespace {
 
 // Units per leaf: few enough that a leaf is read at a glance, enough to keep the tree shallow.
 constexpr uint32_t kLeafSize = 8;
-// The tree is built anew once moves and arrivals outnumber the units this many times.
-constexpr size_t kChangesPerBuild = 8;
+// The tree is built anew once moves and arrivals outnumber the units this many times. A unit
+// reports a few moves a frame (steering, turning, physics), so that is every ten frames or so:
+// the boxes widen by a fraction of a unit's width in between.
+constexpr size_t kChangesPerBuild = 32;
 constexpr size_t kMinChangesPerBuild = 64;
 // Far beyond any battlefield; past it float positions are too coarse to prune by.
 constexpr float kFieldLimit = 1e6f;
@@ -346,12 +348,21 @@ bool UnitSpatialIndex::scannedOutOfField() const {
     return false;
 }
 
-BaseUnit* UnitSpatialIndex::Nearest(const Registry& registry, engine::Vec3 from) {
+BaseUnit* UnitSpatialIndex::Nearest(const Registry& registry, engine::Vec3 from,
+                                    const BaseUnit* likely) {
     prepare(registry);
     if (mOutlyingCount > 0 || !inField(from) || scannedOutOfField()) {
         return walkNearest(registry, from);
     }
     Best best;
+    if (likely != nullptr) {
+        const auto at =
+            std::lower_bound(mById.begin(), mById.end(), std::make_pair(likely->ID, uint32_t{0}));
+        if (at != mById.end() && at->first == likely->ID &&
+            mSlots[at->second].unit.get() == likely) {
+            consider(at->second, from, best);
+        }
+    }
     for (const uint32_t key : mScanned) {
         consider(key, from, best);
     }
@@ -360,21 +371,21 @@ BaseUnit* UnitSpatialIndex::Nearest(const Registry& registry, engine::Vec3 from)
     }
     // Nearer boxes first; a box farther than the best so far cannot hold a nearer or equally
     // near unit (its units are at least that far in x/z alone).
-    mStack.clear();
-    mStack.push_back({0, boxDistanceSquared(mNodes[0], from.x, from.z)});
+    PendingBox stack[kMaxPending];
+    size_t pending = 0;
+    stack[pending++] = {0, boxDistanceSquared(mNodes[0], from.x, from.z)};
     double bestFound = -1;
     double prune = std::numeric_limits<double>::infinity();  // squared, with the slack
-    while (!mStack.empty()) {
-        const auto [index, distanceSquared] = mStack.back();
-        mStack.pop_back();
+    while (pending > 0) {
+        const PendingBox box = stack[--pending];
         if (best.unit != nullptr && best.distance != bestFound) {
             bestFound = best.distance;
             prune = withRoundingSlack(bestFound) * withRoundingSlack(bestFound);
         }
-        if (distanceSquared > prune) {
+        if (box.distanceSquared > prune) {
             continue;
         }
-        const Node& node = mNodes[index];
+        const Node& node = mNodes[box.node];
         if (node.left == kNone) {
             for (uint32_t i = node.begin; i < node.begin + node.count; ++i) {
                 // As consider(), on the leaf's own copy of the positions (one place in memory).
@@ -395,17 +406,14 @@ BaseUnit* UnitSpatialIndex::Nearest(const Registry& registry, engine::Vec3 from)
         // same test as there).
         const double toLeft = boxDistanceSquared(mNodes[node.left], from.x, from.z);
         const double toRight = boxDistanceSquared(mNodes[node.right], from.x, from.z);
-        const auto pushWithin = [&](uint32_t child, double distance) {
-            if (!(distance > prune)) {
-                mStack.push_back({child, distance});
-            }
-        };
-        if (toLeft <= toRight) {
-            pushWithin(node.right, toRight);
-            pushWithin(node.left, toLeft);
-        } else {
-            pushWithin(node.left, toLeft);
-            pushWithin(node.right, toRight);
+        const bool leftFirst = toLeft <= toRight;
+        const PendingBox nearer{leftFirst ? node.left : node.right, leftFirst ? toLeft : toRight};
+        const PendingBox farther{leftFirst ? node.right : node.left, leftFirst ? toRight : toLeft};
+        if (!(farther.distanceSquared > prune)) {
+            stack[pending++] = farther;
+        }
+        if (!(nearer.distanceSquared > prune)) {
+            stack[pending++] = nearer;
         }
     }
     return best.unit;
@@ -426,13 +434,13 @@ void UnitSpatialIndex::Near(const Registry& registry, engine::Vec3 center, float
     mPicked.assign(mScanned.begin(), mScanned.end());
     const double reach = withRoundingSlack(std::max(radius, 0.0f));
     const double reachSquared = reach * reach;
-    mStack.clear();
+    PendingBox stack[kMaxPending];
+    size_t pending = 0;
     if (!mNodes.empty()) {
-        mStack.push_back({0, 0});
+        stack[pending++] = {0, 0};
     }
-    while (!mStack.empty()) {
-        const Node& node = mNodes[mStack.back().first];
-        mStack.pop_back();
+    while (pending > 0) {
+        const Node& node = mNodes[stack[--pending].node];
         if (boxDistanceSquared(node, center.x, center.z) > reachSquared) {
             continue;
         }
@@ -441,8 +449,8 @@ void UnitSpatialIndex::Near(const Registry& registry, engine::Vec3 center, float
                            mOrder.begin() + node.begin + node.count);
             continue;
         }
-        mStack.push_back({node.left, 0});
-        mStack.push_back({node.right, 0});
+        stack[pending++] = {node.left, 0};
+        stack[pending++] = {node.right, 0};
     }
     std::sort(mPicked.begin(), mPicked.end(),
               [this](uint32_t a, uint32_t b) { return mSlots[a].id < mSlots[b].id; });

@@ -38,8 +38,11 @@ public:
 
     // The nearest unit of `registry` (the side this index follows) to `from`, by 3D distance,
     // that exists and is not in state None; of equally near ones the lowest ID, which is the
-    // first in registry order. Null when there is none.
-    BaseUnit* Nearest(const Registry& registry, engine::Vec3 from);
+    // first in registry order. Null when there is none. `likely` (may be null) is a unit the
+    // caller expects to be the answer, such as the last one found: the search starts from it and
+    // passes over everything farther, which changes the time taken, never the answer.
+    BaseUnit* Nearest(const Registry& registry, engine::Vec3 from,
+                      const BaseUnit* likely = nullptr);
 
     // Every existing unit of `registry` that may lie within `radius` (3D) of `center`, in ID
     // order: a superset that the caller narrows with its own exact test.
@@ -81,6 +84,13 @@ private:
         uint32_t begin;
         uint32_t count;
     };
+    // A box a query has still to look at. A walk down the tree leaves at most one box per level
+    // behind (two for the last), and halving at the median keeps the tree below 60 levels.
+    struct PendingBox {
+        uint32_t node;
+        double distanceSquared;
+    };
+    static constexpr size_t kMaxPending = 64;
     struct Best {
         BaseUnit* unit = nullptr;
         float distance = 0;
@@ -109,7 +119,7 @@ private:
     std::vector<uint32_t> mScanned;
     size_t mTreeCount = 0;
     size_t mOutlyingCount = 0;
-    // Moves and arrivals since the last build; once they outnumber the units a few times, the
+    // Moves and arrivals since the last build; once they outnumber the units many times, the
     // next query builds the tree anew (tight boxes again), which costs O(log N) per move.
     size_t mChangesSinceBuild = 0;
 
@@ -121,8 +131,7 @@ private:
         int id;
     };
     std::vector<LeafEntry> mLeafEntries;
-    std::vector<std::pair<uint32_t, double>> mStack;  // queries: nodes still to look at
-    std::vector<uint32_t> mPicked;                    // Near: candidate slots before sorting by ID
+    std::vector<uint32_t> mPicked;  // Near: candidate slots before sorting by ID
 };
 
 }  // namespace inkhold

@@ -105,6 +105,32 @@ TEST_F(UnitSearchTest, OfEquallyNearUnitsTheFirstRegisteredExistingOneOutOfState
     EXPECT_EQ(Nearest(false, {})->GetTransform().Position(), Vec3(0, 0, -1.99f));
 }
 
+TEST_F(UnitSearchTest, AUnitExpectedToBeNearestNeverChangesTheAnswer) {
+    BaseUnit& east = Enemy({2, 0, 0});
+    BaseUnit& north = Enemy({0, 0, 2});  // as near as east, registered later
+    BaseUnit& far = Enemy({9, 0, 9});
+    BaseUnit& hidden = Enemy({1, 0, 0}, UnitState::None);
+    BaseUnit& player = Make(false, UnitType::Knight, {0.5f, 0, 0});
+    struct Case {
+        const char* what;
+        const BaseUnit* likely;
+    };
+    const Case cases[] = {{"none given", nullptr},
+                          {"the answer itself", &east},
+                          {"an equally near later one", &north},
+                          {"a farther one", &far},
+                          {"one in state None, nearer than all", &hidden},
+                          {"a unit of the other side, nearer than all", &player}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(UnitManager::Instance().NearestUnit(true, {}, c.likely), &east) << c.what;
+    }
+    north.CurState = UnitState::Dead;
+    east.Owner().Destroy();
+    Step();  // east has left the registry; a stale reference to it starts nothing
+    EXPECT_EQ(UnitManager::Instance().NearestUnit(true, {}, &north), &north);
+    EXPECT_EQ(UnitManager::Instance().NearestUnit(true, {}, &far), &north);
+}
+
 TEST_F(UnitSearchTest, AFieldAnswersAsTheWalkAfterMovesArrivalsRemovalsAndClearing) {
     Lcg random(7);
     std::vector<BaseUnit*> units;
