@@ -354,35 +354,54 @@ BaseUnit* UnitSpatialIndex::Nearest(const Registry& registry, engine::Vec3 from,
     if (mOutlyingCount > 0 || !inField(from) || scannedOutOfField()) {
         return walkNearest(registry, from);
     }
-    Best best;
+    Search search;
+    uint32_t startLeaf = kNone;
     if (likely != nullptr) {
         const auto at =
             std::lower_bound(mById.begin(), mById.end(), std::make_pair(likely->ID, uint32_t{0}));
         if (at != mById.end() && at->first == likely->ID &&
             mSlots[at->second].unit.get() == likely) {
-            consider(at->second, from, best);
+            consider(at->second, from, search.best);
+            if (mSlots[at->second].place == Place::Tree) {
+                startLeaf = mSlots[at->second].leaf;
+            }
         }
     }
     for (const uint32_t key : mScanned) {
-        consider(key, from, best);
+        consider(key, from, search.best);
     }
     if (mNodes.empty()) {
-        return best.unit;
+        return search.best.unit;
     }
+    if (startLeaf == kNone) {
+        descend(0, from, search);
+        return search.best.unit;
+    }
+    // From the likely unit's leaf up to the root, each time into the other half: the whole tree,
+    // the likely unit's neighbourhood first, so that most other halves are passed over at once.
+    descend(startLeaf, from, search);
+    for (uint32_t child = startLeaf, parent = mNodes[child].parent; parent != kNone;
+         child = parent, parent = mNodes[parent].parent) {
+        const Node& node = mNodes[parent];
+        descend(node.left == child ? node.right : node.left, from, search);
+    }
+    return search.best.unit;
+}
+
+void UnitSpatialIndex::descend(uint32_t top, engine::Vec3 from, Search& search) const {
     // Nearer boxes first; a box farther than the best so far cannot hold a nearer or equally
     // near unit (its units are at least that far in x/z alone).
+    Best& best = search.best;
     PendingBox stack[kMaxPending];
     size_t pending = 0;
-    stack[pending++] = {0, boxDistanceSquared(mNodes[0], from.x, from.z)};
-    double bestFound = -1;
-    double prune = std::numeric_limits<double>::infinity();  // squared, with the slack
+    stack[pending++] = {top, boxDistanceSquared(mNodes[top], from.x, from.z)};
     while (pending > 0) {
         const PendingBox box = stack[--pending];
-        if (best.unit != nullptr && best.distance != bestFound) {
-            bestFound = best.distance;
-            prune = withRoundingSlack(bestFound) * withRoundingSlack(bestFound);
+        if (best.unit != nullptr && best.distance != search.bestFound) {
+            search.bestFound = best.distance;
+            search.prune = withRoundingSlack(best.distance) * withRoundingSlack(best.distance);
         }
-        if (box.distanceSquared > prune) {
+        if (box.distanceSquared > search.prune) {
             continue;
         }
         const Node& node = mNodes[box.node];
@@ -409,14 +428,13 @@ BaseUnit* UnitSpatialIndex::Nearest(const Registry& registry, engine::Vec3 from,
         const bool leftFirst = toLeft <= toRight;
         const PendingBox nearer{leftFirst ? node.left : node.right, leftFirst ? toLeft : toRight};
         const PendingBox farther{leftFirst ? node.right : node.left, leftFirst ? toRight : toLeft};
-        if (!(farther.distanceSquared > prune)) {
+        if (!(farther.distanceSquared > search.prune)) {
             stack[pending++] = farther;
         }
-        if (!(nearer.distanceSquared > prune)) {
+        if (!(nearer.distanceSquared > search.prune)) {
             stack[pending++] = nearer;
         }
     }
-    return best.unit;
 }
 
 void UnitSpatialIndex::Near(const Registry& registry, engine::Vec3 center, float radius,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -96,6 +97,15 @@ private:
         float distance = 0;
         int id = 0;
     };
+
+    // The best found so far and how far a box may be to be looked into, squared, with the slack.
+    struct Search {
+        Best best;
+        float bestFound = -1;
+        double prune = std::numeric_limits<double>::infinity();
+    };
+    // Every unit below `top` that could beat the best so far.
+    void descend(uint32_t top, engine::Vec3 from, Search& search) const;
 
     void prepare(const Registry& registry);
     void resync(const Registry& registry);

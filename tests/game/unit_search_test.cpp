@@ -66,22 +66,31 @@ protected:
         unit.CurState = state;
         return unit;
     }
-    static BaseUnit* Nearest(bool reference, Vec3 from) {
+    static BaseUnit* Nearest(bool reference, Vec3 from, const BaseUnit* likely = nullptr) {
         UnitManager::SetReferenceSearch(reference);
-        BaseUnit* found = UnitManager::Instance().NearestUnit(true, from);
+        BaseUnit* found = UnitManager::Instance().NearestUnit(true, from, likely);
         UnitManager::SetReferenceSearch(false);
         return found;
     }
-    // Both searches from a spread of points in and far around the field.
+    // Both searches from a spread of points in and far around the field; the index also when
+    // told to expect each registered unit in turn.
     static void ExpectSameNearestEverywhere(const std::string& when) {
+        std::vector<const BaseUnit*> likely{nullptr};
+        for (const auto& [id, unit] : UnitManager::Instance().EnemyUnits) {
+            likely.push_back(unit.get());
+        }
+        size_t turn = 0;
         for (float x = -30; x <= 30; x += 1.25f) {
             for (float z = -30; z <= 30; z += 1.75f) {
                 const Vec3 from{x, 0.25f * (x - z) / 30, z};
                 BaseUnit* expected = Nearest(true, from);
-                BaseUnit* found = Nearest(false, from);
-                ASSERT_EQ(found, expected)
-                    << when << ", from " << x << ", " << z << ": found " << (found ? found->ID : -1)
-                    << ", expected " << (expected ? expected->ID : -1);
+                for (const BaseUnit* hint : {likely[0], likely[++turn % likely.size()]}) {
+                    BaseUnit* found = Nearest(false, from, hint);
+                    ASSERT_EQ(found, expected)
+                        << when << ", from " << x << ", " << z << " expecting "
+                        << (hint ? hint->ID : -1) << ": found " << (found ? found->ID : -1)
+                        << ", expected " << (expected ? expected->ID : -1);
+                }
             }
         }
     }
@@ -203,7 +212,8 @@ TEST_F(UnitSearchTest, ACrowdMovingBetweenSearchesIsFoundWhereItIsNow) {
         mover.GetTransform().SetPosition(
             {random.Lattice(-spread, spread), 0, random.Lattice(-spread, spread)});
         const Vec3 from{random.Lattice(-45, 45), 0, random.Lattice(-45, 45)};
-        ASSERT_EQ(Nearest(false, from), Nearest(true, from)) << "step " << step;
+        const BaseUnit* likely = units[static_cast<size_t>(random.Below(90))];
+        ASSERT_EQ(Nearest(false, from, likely), Nearest(true, from)) << "step " << step;
     }
     ExpectSameNearestEverywhere("after many moves");
 }
