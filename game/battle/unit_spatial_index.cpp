@@ -383,9 +383,20 @@ BaseUnit* UnitSpatialIndex::Nearest(const Registry& registry, engine::Vec3 from,
     for (uint32_t child = startLeaf, parent = mNodes[child].parent; parent != kNone;
          child = parent, parent = mNodes[parent].parent) {
         const Node& node = mNodes[parent];
-        descend(node.left == child ? node.right : node.left, from, search);
+        const uint32_t otherHalf = node.left == child ? node.right : node.left;
+        search.Tighten();
+        if (!(boxDistanceSquared(mNodes[otherHalf], from.x, from.z) > search.prune)) {
+            descend(otherHalf, from, search);
+        }
     }
     return search.best.unit;
+}
+
+void UnitSpatialIndex::Search::Tighten() {
+    if (best.unit != nullptr && best.distance != bestFound) {
+        bestFound = best.distance;
+        prune = withRoundingSlack(best.distance) * withRoundingSlack(best.distance);
+    }
 }
 
 void UnitSpatialIndex::descend(uint32_t top, engine::Vec3 from, Search& search) const {
@@ -397,10 +408,7 @@ void UnitSpatialIndex::descend(uint32_t top, engine::Vec3 from, Search& search) 
     stack[pending++] = {top, boxDistanceSquared(mNodes[top], from.x, from.z)};
     while (pending > 0) {
         const PendingBox box = stack[--pending];
-        if (best.unit != nullptr && best.distance != search.bestFound) {
-            search.bestFound = best.distance;
-            search.prune = withRoundingSlack(best.distance) * withRoundingSlack(best.distance);
-        }
+        search.Tighten();
         if (box.distanceSquared > search.prune) {
             continue;
         }

@@ -103,6 +103,8 @@ private:
         Best best;
         float bestFound = -1;
         double prune = std::numeric_limits<double>::infinity();
+        // Narrows the prune to the best found so far.
+        void Tighten();
     };
     // Every unit below `top` that could beat the best so far.
     void descend(uint32_t top, engine::Vec3 from, Search& search) const;
