@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -44,11 +45,32 @@ public:
 
     DesktopRunResult Run() {
         const bool watching = options_.screenshot.empty();
+        if (!options_.autoplay) {
+            // The bot answers advertisements itself; a player gets the simulated ones.
+            engine::Host::UseBridge(std::make_unique<engine::DesktopHost>(
+                engine::LoadDesktopHostSettings(options_.dataDirectory / "desktop-host.json"),
+                options_.eventLog));
+        }
+        // A player's run plays its first frame before the window opens: the entry scene starts
+        // its wait for the main screen, and opening the window and making the renderer (a tenth
+        // of a second on a software renderer) happen within that wait instead of before it.
+        const bool startsEarly = watching && !options_.autoplay;
+        if (startsEarly) {
+            engine::Audio::UseMixer(engine::OpenAudioDevice());
+            engine::FrameLoop::RunFrame(kFixedFrame);
+            ++frames_;
+            earlyFrameEnd_ = std::chrono::steady_clock::now();
+        }
         engine::WindowOptions windowOptions;
         windowOptions.title = "Inkhold";
         windowOptions.visible = watching;
         window_ = engine::Window::Open(windowOptions);
         if (window_ == nullptr) {
+            if (startsEarly) {
+                // The headless run that follows keeps the boot's host and plays no sound.
+                engine::Audio::UseMixer(nullptr);
+                engine::Host::UseRecordingHost(options_.eventLog);
+            }
             return DesktopRunResult::NoWindow;
         }
         renderer_ = engine::gl::GlRenderer::Create();
@@ -56,14 +78,8 @@ public:
             return DesktopRunResult::Failed;
         }
         renderer_->Attach();
-        if (watching) {
+        if (watching && !startsEarly) {
             engine::Audio::UseMixer(engine::OpenAudioDevice());
-        }
-        if (!options_.autoplay) {
-            // The bot answers advertisements itself; a player gets the simulated ones.
-            engine::Host::UseBridge(std::make_unique<engine::DesktopHost>(
-                engine::LoadDesktopHostSettings(options_.dataDirectory / "desktop-host.json"),
-                options_.eventLog));
         }
         bool ok = options_.autoplay ? playWithBot(watching) : play(watching);
         renderer_->Detach();
@@ -94,6 +110,12 @@ private:
     bool play(bool watching) {
         frameStart_ = window_->Now();
         double previous = frameStart_;
+        if (earlyFrameEnd_) {
+            // The next frame is as long as the window took to open.
+            previous -=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - *earlyFrameEnd_)
+                    .count();
+        }
         do {
             window_->PollEvents();
             double now = window_->Now();
@@ -128,6 +150,8 @@ private:
     std::unique_ptr<engine::gl::GlRenderer> renderer_;
     engine::RgbaImage lastFrame_;
     int64_t frames_ = 0;
+    // When the frame played before the window opened ended.
+    std::optional<std::chrono::steady_clock::time_point> earlyFrameEnd_;
     double frameStart_ = 0;
 };
 

@@ -5,17 +5,26 @@
 // frame's time goes: prepare_ms (our CPU side: posing and batching the parts for the main camera,
 // measured on its own), submit_ms (the whole frame's GL calls, our preparation included; on a
 // software renderer this also holds the driver's vertex work) and finish_ms (waiting for the
-// pixels). Run under a display: xvfb-run -a build/default/bench/inkhold_gl_bench
+// pixels), with the parts by shape, how many take the coarse meshes and their triangles. Run
+// under a display: xvfb-run -a build/default/bench/inkhold_gl_bench
+// With INKHOLD_GL_BENCH_SHOTS set to a folder, each crowd's last frame is saved there as
+// crowd-<units>.png, to look at what was timed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/input/pointer.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/primitive_mesh.h"
+#include "engine/render/rgba_image.h"
 #include "engine/render/scene_batches.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
@@ -73,6 +82,20 @@ void placeUnits(int units) {
     engine::FrameLoop::RunFrames(3, 1.0 / 60.0);
 }
 
+void saveShot(const engine::gl::GlRenderer& renderer, int units) {
+    const char* folder = std::getenv("INKHOLD_GL_BENCH_SHOTS");
+    if (folder == nullptr || *folder == '\0') {
+        return;
+    }
+    const std::filesystem::path file =
+        std::filesystem::path(folder) / ("crowd-" + std::to_string(units) + ".png");
+    std::string error;
+    if (!engine::WritePng(renderer.ReadFramebuffer(), file, error)) {
+        std::fprintf(stderr, "gl bench: cannot save %s: %s\n", file.string().c_str(),
+                     error.c_str());
+    }
+}
+
 void BM_RenderedFrame(benchmark::State& state) {
     Stage& s = stage();
     if (s.renderer == nullptr) {
@@ -93,6 +116,7 @@ void BM_RenderedFrame(benchmark::State& state) {
         submitted += ms(issued - start);
         finished += ms(Clock::now() - issued);
     }
+    saveShot(*s.renderer, static_cast<int>(state.range(0)));
     const auto frames = static_cast<double>(state.iterations());
     state.counters["submit_ms"] = submitted / frames;
     state.counters["finish_ms"] = finished / frames;
@@ -108,16 +132,31 @@ void BM_RenderedFrame(benchmark::State& state) {
             benchmark::DoNotOptimize(batches.Groups().data());
         }
         state.counters["prepare_ms"] = ms(Clock::now() - start) / kPrepareRounds;
-        // Parts by shape (model_part.h's order), which tells the vertex work apart.
+        // Parts by shape (model_part.h's order), which tells the vertex work apart, how many
+        // of them take the coarse meshes, and the triangles of them all.
         constexpr const char* kShapeCounters[engine::kPrimitiveShapeCount] = {
             "boxes", "spheres", "cylinders", "capsules", "cones"};
+        size_t coarse = 0, triangles = 0;
         for (size_t shape = 0; shape < engine::kPrimitiveShapeCount; ++shape) {
+            const auto primitive = static_cast<engine::PrimitiveShape>(shape);
+            const size_t closeTriangles =
+                engine::gl::BuildUnitMesh(primitive, engine::gl::MeshDetail::Close).indices.size() /
+                3;
+            const size_t coarseTriangles =
+                engine::gl::BuildUnitMesh(primitive, engine::gl::MeshDetail::Coarse)
+                    .indices.size() /
+                3;
             size_t count = 0;
             for (const engine::PartGroup& group : batches.Groups()) {
-                count += group.parts[shape].size();
+                count += group.parts[shape].size() + group.coarseParts[shape].size();
+                coarse += group.coarseParts[shape].size();
+                triangles += group.parts[shape].size() * closeTriangles +
+                             group.coarseParts[shape].size() * coarseTriangles;
             }
             state.counters[kShapeCounters[shape]] = static_cast<double>(count);
         }
+        state.counters["coarse_parts"] = static_cast<double>(coarse);
+        state.counters["triangles"] = static_cast<double>(triangles);
     }
     state.counters["draw_calls"] = s.renderer->LastFrameStats().drawCalls;
     state.counters["scene_draw_calls"] = s.renderer->LastSceneDrawCalls();

@@ -95,16 +95,17 @@ SceneView SceneView::Of(const Camera& camera, float pixelHeight) {
 
 size_t PartGroup::Count() const {
     size_t count = 0;
-    for (const auto& list : parts) {
-        count += list.size();
+    for (size_t shape = 0; shape < kPrimitiveShapeCount; ++shape) {
+        count += parts[shape].size() + coarseParts[shape].size();
     }
     return count;
 }
 
 void SceneBatches::Collect(const SceneView& view) {
     for (PartGroup& group : groups_) {
-        for (auto& list : group.parts) {
-            list.clear();
+        for (size_t shape = 0; shape < kPrimitiveShapeCount; ++shape) {
+            group.parts[shape].clear();
+            group.coarseParts[shape].clear();
         }
     }
     shadows_.clear();
@@ -113,11 +114,20 @@ void SceneBatches::Collect(const SceneView& view) {
     ribbonCount_ = 0;
     modelCount_ = 0;
     const ViewCulling culling(view);
+    models_.clear();
     for (const Ref<Renderer>& ref : Rendering::ActiveRenderers()) {
         const auto* model = dynamic_cast<const ModelRenderer*>(ref.get());
         if (model != nullptr && seenBy(model->Owner(), view.cullingMask)) {
-            addModel(*model, culling);
+            models_.push_back({culling.Depth(model->Owner().GetTransform().Position()), model});
         }
+    }
+    if (view.culls) {
+        std::stable_sort(
+            models_.begin(), models_.end(),
+            [](const ModelAtDepth& a, const ModelAtDepth& b) { return a.depth < b.depth; });
+    }
+    for (const ModelAtDepth& entry : models_) {
+        addModel(*entry.model, culling);
     }
     for (const Ref<ParticleEffect>& ref : Rendering::ActiveParticleEffects()) {
         const ParticleEffect* effect = ref.get();
@@ -129,6 +139,18 @@ void SceneBatches::Collect(const SceneView& view) {
         const TrailEffect* trail = ref.get();
         if (trail != nullptr && seenBy(trail->Owner(), view.cullingMask)) {
             addRibbon(*trail, view);
+        }
+    }
+    if (view.culls) {
+        // Blended parts go farthest first, so that the nearer blend over them.
+        for (PartGroup& group : groups_) {
+            if (group.blend == ShaderBlend::Opaque) {
+                continue;
+            }
+            for (size_t shape = 0; shape < kPrimitiveShapeCount; ++shape) {
+                std::reverse(group.parts[shape].begin(), group.parts[shape].end());
+                std::reverse(group.coarseParts[shape].begin(), group.coarseParts[shape].end());
+            }
         }
     }
 }
@@ -197,8 +219,15 @@ void SceneBatches::addModel(const ModelRenderer& model, const ViewCulling& culli
             continue;
         }
         const size_t shape = static_cast<size_t>(part.shape);
-        PartGroup& group = groups_[part.shape == PrimitiveShape::Box ? boxes : plain];
-        group.parts[shape].push_back({placed, multiply(part.color, tint)});
+        if (part.shape == PrimitiveShape::Box) {
+            groups_[boxes].parts[shape].push_back({placed, multiply(part.color, tint)});
+            continue;
+        }
+        const bool coarse = culling.AtMostPixels({placed.m[3][0], placed.m[3][1], placed.m[3][2]},
+                                                 widest, kCoarsePartPixels);
+        PartGroup& group = groups_[plain];
+        (coarse ? group.coarseParts : group.parts)[shape].push_back(
+            {placed, multiply(part.color, tint)});
     }
 }
 

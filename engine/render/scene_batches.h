@@ -42,6 +42,7 @@ struct SceneView {
 };
 
 constexpr size_t kPrimitiveShapeCount = 5;
+constexpr float kCoarsePartPixels = 16;
 // Where the blob shadows lie: just over the flat ground at y = 0 and the thin strips laid on it.
 constexpr float kBlobShadowHeight = 0.03f;
 
@@ -74,7 +75,8 @@ struct RibbonVertex {
 };
 
 // Parts whose materials draw alike (blend, light, texture) share a group; a group holds one list
-// per primitive shape, each of which is one instanced draw.
+// per primitive shape, each of which is one instanced draw, and for the round shapes a second list
+// of the parts that are only a few pixels across, drawn with coarser meshes.
 struct PartGroup {
     ShaderBlend blend = ShaderBlend::Opaque;
     bool lit = true;
@@ -84,15 +86,19 @@ struct PartGroup {
     std::string texture;
     float tileSize = 2;
     std::array<std::vector<PartInstance>, kPrimitiveShapeCount> parts;
+    std::array<std::vector<PartInstance>, kPrimitiveShapeCount> coarseParts;  // never boxes
 
-    size_t Count() const;
+    size_t Count() const;  // of both kinds
 };
 
 class SceneBatches {
 public:
     // Replaces the lists with what `view` sees now: every active ModelRenderer (posed from its
     // Animator), the blob shadow of each that casts one, every active ParticleEffect's particles
-    // and every active TrailEffect's ribbon, on layers in the view's mask.
+    // and every active TrailEffect's ribbon, on layers in the view's mask. A culling view lists
+    // opaque parts nearest first, so that the depth test spares the pixels of those behind, and
+    // blended ones farthest first, so that the nearer blend over them; and it puts round parts
+    // at most kCoarsePartPixels across in the coarse lists.
     void Collect(const SceneView& view);
 
     // In the order first seen; a group left empty this frame stays (without parts) for reuse.
@@ -122,6 +128,11 @@ private:
     int ribbonCount_ = 0;
     int modelCount_ = 0;
     // Scratch kept between frames.
+    struct ModelAtDepth {
+        float depth = 0;
+        const ModelRenderer* model = nullptr;
+    };
+    std::vector<ModelAtDepth> models_;
     std::vector<Mat4> pose_;
     std::vector<Vec3> sides_;
     std::string texture_;

@@ -1,6 +1,7 @@
 #include "engine/render/view_culling.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/render/scene_batches.h"
 
@@ -48,16 +49,24 @@ bool ViewCulling::Sees(Vec3 center, float radius) const {
     return true;
 }
 
-bool ViewCulling::TooSmall(Vec3 center, float radius) const {
+float ViewCulling::pixelsAcross(Vec3 center, float radius) const {
     if (!enabled_ || pixelsPerUnit_ <= 0) {
-        return false;
+        return std::numeric_limits<float>::infinity();
     }
     const float depth = w_.Distance(center);
     // Reaching to or behind the eye: as large as can be.
     if (depth <= radius) {
-        return false;
+        return std::numeric_limits<float>::infinity();
     }
-    return 2 * radius * pixelsPerUnit_ / depth < kSmallestPartPixels;
+    return 2 * radius * pixelsPerUnit_ / depth;
+}
+
+bool ViewCulling::TooSmall(Vec3 center, float radius) const {
+    return pixelsAcross(center, radius) < kSmallestPartPixels;
+}
+
+bool ViewCulling::AtMostPixels(Vec3 center, float radius, float pixels) const {
+    return pixelsAcross(center, radius) <= pixels;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // What of the scene a camera cannot show: spheres wholly outside its view volume, and spheres so
-// far away that they cover less than a fraction of a pixel. Built per camera per frame from a
-// SceneView by the scene batches (FrameStage::Render); plain data, no clock. A view that does not
-// cull sees everything.
+// far away that they cover less than a fraction of a pixel; and how far ahead and how large on
+// screen the rest is, for drawing nearest first and coarser when small. Built per camera per frame
+// from a SceneView by the scene batches (FrameStage::Render); plain data, no clock. A view that
+// does not cull sees everything.
 #pragma once
 
 #include <array>
@@ -31,8 +32,15 @@ public:
     // Whether the sphere is in front of the eye and smaller on screen than the smallest part
     // worth drawing.
     bool TooSmall(Vec3 center, float radius) const;
+    // How far `point` lies in front of the eye, along the view (0 when not culling).
+    float Depth(Vec3 point) const { return enabled_ ? w_.Distance(point) : 0.0f; }
+    // Whether the sphere is in front of the eye and at most `pixels` across on screen.
+    bool AtMostPixels(Vec3 center, float radius, float pixels) const;
 
 private:
+    // The sphere's diameter on screen; infinite when not culling or when it reaches the eye.
+    float pixelsAcross(Vec3 center, float radius) const;
+
     bool enabled_ = false;
     std::array<PlaneRow, 6> planes_{};
     PlaneRow w_;  // clip-space w: the depth in front of the eye (1 everywhere when orthographic)

@@ -306,9 +306,10 @@ TEST_F(RenderBatchingTest, PartsSmallerThanAPixelAreLeftOutOfTheirModel) {
 
     ASSERT_EQ(UsedGroups().size(), 1u);
     const PartGroup& group = *UsedGroups()[0];
-    // Both bodies stay; the grain goes; the far head (0.3 across, about 1.6 px) stays.
+    // Both bodies stay; the grain goes; the far head (0.3 across, about 1.6 px) stays, coarse.
     EXPECT_EQ(group.parts[kBox].size(), 6u);
-    EXPECT_EQ(group.parts[kSphere].size(), 2u);
+    EXPECT_EQ(group.parts[kSphere].size(), 1u);
+    EXPECT_EQ(group.coarseParts[kSphere].size(), 1u);
     batches.Collect(view);
     EXPECT_EQ(UsedGroups()[0]->parts[kSphere].size(), 4u);
 }

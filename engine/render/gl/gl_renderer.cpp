@@ -1,5 +1,6 @@
 #include "engine/render/gl/gl_renderer.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -17,6 +18,9 @@ namespace engine::gl {
 namespace {
 
 constexpr const char* kFrameStep = "render.gl";
+// The first frames make the draws of later frames ahead of need until this much of the frame
+// went to them, at least one a frame; the clear then hides what they drew.
+constexpr std::chrono::milliseconds kWarmUpPerFrame{12};
 // The one renderer whose caches the run reset clears (there is one GL context per run).
 GlRenderer* gResetTarget = nullptr;
 
@@ -71,6 +75,9 @@ void GlRenderer::RenderFrame() {
     RenderStats stats;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
+    if (warmingUp_) {
+        warmUp();
+    }
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_->Draw(width, height, stats);
@@ -80,6 +87,14 @@ void GlRenderer::RenderFrame() {
     ui_->Draw(Ui::CollectDrawList(), width, height, stats);
     stats.glErrors += CheckErrors("the frame");
     lastFrame_ = stats;
+}
+
+void GlRenderer::warmUp() {
+    // What the first screens need first: the UI, then the scene's programs.
+    const auto start = std::chrono::steady_clock::now();
+    do {
+        warmingUp_ = ui_->WarmUpNext() || scene_->WarmUpNext();
+    } while (warmingUp_ && std::chrono::steady_clock::now() - start < kWarmUpPerFrame);
 }
 
 void GlRenderer::Finish() const {

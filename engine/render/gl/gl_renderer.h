@@ -1,5 +1,8 @@
 // The renderer of a frame: the 3D scene of every camera, then the UI over it, into the current
-// GL context's default framebuffer at the engine's screen size. Attached to the frame loop it
+// GL context's default framebuffer at the engine's screen size. Its first frames also make the
+// draws of later frames ahead of need (SceneRenderer::WarmUpNext), a part of a frame's time each,
+// so that a software renderer's code building is done while the game's first scene waits, not
+// when a scene shows. Frame time is measured on the steady clock. Attached to the frame loop it
 // draws at FrameStage::Render each frame; a run reset drops its cached sprites and glyphs. Owned
 // by the app, which keeps the GL context current; main thread.
 #pragma once
@@ -41,11 +44,13 @@ public:
 
 private:
     GlRenderer(std::unique_ptr<SceneRenderer> scene, std::unique_ptr<UiRenderer> ui);
+    void warmUp();
 
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     RenderStats lastFrame_;
     int lastSceneDrawCalls_ = 0;
+    bool warmingUp_ = true;
     bool attached_ = false;
 };
 

@@ -8,10 +8,24 @@
 namespace engine::gl {
 namespace {
 
-// Enough sides for round parts to read as round, few enough to keep the low-poly look.
-constexpr int kRoundSegments = 12;
-// Rings from the rim to the pole of each capsule end.
-constexpr int kCapsuleCapRings = 3;
+// How finely round shapes are cut.
+struct Rounding {
+    // Sides around the axis of cylinders, capsules and cones.
+    int segments = 12;
+    // Rings from the rim to the pole of each capsule end.
+    int capRings = 3;
+    // Whether each face of the sphere's icosahedron is split in four.
+    bool splitSphere = true;
+};
+
+// Close up: enough sides for round parts to read as round, few enough to keep the low-poly look.
+// Coarse: a part a few pixels across shows no more than this.
+Rounding roundingFor(MeshDetail detail) {
+    if (detail == MeshDetail::Coarse) {
+        return {8, 2, false};
+    }
+    return {};
+}
 
 // Builds a mesh of a convex shape around the origin. `shape` gives the point that orients each
 // triangle outward; it differs from the stored position only for capsules.
@@ -42,8 +56,8 @@ private:
     std::vector<Vec3> shapes_;
 };
 
-Vec3 ring(int segment, float radius, float y) {
-    float angle = 2 * kPi * static_cast<float>(segment % kRoundSegments) / kRoundSegments;
+Vec3 ring(int segment, int segments, float radius, float y) {
+    float angle = 2 * kPi * static_cast<float>(segment % segments) / static_cast<float>(segments);
     return {radius * std::cos(angle), y, radius * std::sin(angle)};
 }
 
@@ -65,8 +79,9 @@ UnitMesh box() {
     return b.Take();
 }
 
-// An icosahedron with each face split in four: 80 faces on 42 corners.
-UnitMesh sphere() {
+// An icosahedron, with each face split in four when `split`: 80 faces on 42 corners (else 20 on
+// 12).
+UnitMesh sphere(bool split) {
     const float t = (1 + std::sqrt(5.0f)) / 2;
     const std::array<Vec3, 12> corners = {Vec3{-1, t, 0},  Vec3{1, t, 0},   Vec3{-1, -t, 0},
                                           Vec3{1, -t, 0},  Vec3{0, -1, t},  Vec3{0, 1, t},
@@ -95,6 +110,11 @@ UnitMesh sphere() {
         return index;
     };
     for (const auto& f : faces) {
+        if (!split) {
+            b.Triangle(corner[static_cast<size_t>(f[0])], corner[static_cast<size_t>(f[1])],
+                       corner[static_cast<size_t>(f[2])]);
+            continue;
+        }
         uint16_t a = corner[static_cast<size_t>(f[0])], bb = corner[static_cast<size_t>(f[1])],
                  c = corner[static_cast<size_t>(f[2])];
         uint16_t ab = midpoint(f[0], f[1]), bc = midpoint(f[1], f[2]), ca = midpoint(f[2], f[0]);
@@ -106,16 +126,16 @@ UnitMesh sphere() {
     return b.Take();
 }
 
-UnitMesh cylinder() {
+UnitMesh cylinder(int segments) {
     MeshBuilder b;
     uint16_t top = b.Add({0, 0.5f, 0}), bottom = b.Add({0, -0.5f, 0});
-    std::array<uint16_t, kRoundSegments> up{}, down{};
-    for (int i = 0; i < kRoundSegments; ++i) {
-        up[static_cast<size_t>(i)] = b.Add(ring(i, 0.5f, 0.5f));
-        down[static_cast<size_t>(i)] = b.Add(ring(i, 0.5f, -0.5f));
+    std::vector<uint16_t> up, down;
+    for (int i = 0; i < segments; ++i) {
+        up.push_back(b.Add(ring(i, segments, 0.5f, 0.5f)));
+        down.push_back(b.Add(ring(i, segments, 0.5f, -0.5f)));
     }
-    for (size_t i = 0; i < kRoundSegments; ++i) {
-        size_t next = (i + 1) % kRoundSegments;
+    for (size_t i = 0; i < up.size(); ++i) {
+        size_t next = (i + 1) % up.size();
         b.Quad(down[i], down[next], up[next], up[i]);
         b.Triangle(top, up[i], up[next]);
         b.Triangle(bottom, down[next], down[i]);
@@ -123,15 +143,15 @@ UnitMesh cylinder() {
     return b.Take();
 }
 
-UnitMesh cone() {
+UnitMesh cone(int segments) {
     MeshBuilder b;
     uint16_t tip = b.Add({0, 0.5f, 0}), bottom = b.Add({0, -0.5f, 0});
-    std::array<uint16_t, kRoundSegments> rim{};
-    for (int i = 0; i < kRoundSegments; ++i) {
-        rim[static_cast<size_t>(i)] = b.Add(ring(i, 0.5f, -0.5f));
+    std::vector<uint16_t> rim;
+    for (int i = 0; i < segments; ++i) {
+        rim.push_back(b.Add(ring(i, segments, 0.5f, -0.5f)));
     }
-    for (size_t i = 0; i < kRoundSegments; ++i) {
-        size_t next = (i + 1) % kRoundSegments;
+    for (size_t i = 0; i < rim.size(); ++i) {
+        size_t next = (i + 1) % rim.size();
         b.Triangle(tip, rim[i], rim[next]);
         b.Triangle(bottom, rim[next], rim[i]);
     }
@@ -140,40 +160,40 @@ UnitMesh cone() {
 
 // Stored positions are those of the capsule of size 1 (a ball: its height is its width); the
 // triangles are oriented on a capsule whose middle is as tall as its ends, where no face lies flat.
-UnitMesh capsule() {
+UnitMesh capsule(int segments, int capRings) {
     MeshBuilder b;
-    // [end][ring][segment]: ring 0 is the rim, shared by the end and the middle.
-    uint16_t index[2][kCapsuleCapRings][kRoundSegments];
-    uint16_t pole[2];
-    for (int e = 0; e < 2; ++e) {
+    // index[end][ring * segments + segment]: ring 0 is the rim, shared by the end and the middle.
+    std::array<std::vector<uint16_t>, 2> index;
+    std::array<uint16_t, 2> pole{};
+    for (size_t e = 0; e < 2; ++e) {
         const float end = e == 0 ? -1.0f : 1.0f;
-        for (int r = 0; r <= kCapsuleCapRings; ++r) {
-            float latitude = 0.5f * kPi * static_cast<float>(r) / kCapsuleCapRings;
+        for (int r = 0; r <= capRings; ++r) {
+            float latitude = 0.5f * kPi * static_cast<float>(r) / static_cast<float>(capRings);
             float rise = end * std::sin(latitude);  // in radii
             float across = 0.5f * std::cos(latitude);
-            int segments = r == kCapsuleCapRings ? 1 : kRoundSegments;
-            for (int s = 0; s < segments; ++s) {
-                Vec3 shape = ring(s, across, 0.5f * (end + rise));
-                Vec3 position = ring(s, across, 0.5f * rise);
+            int around = r == capRings ? 1 : segments;
+            for (int s = 0; s < around; ++s) {
+                Vec3 shape = ring(s, segments, across, 0.5f * (end + rise));
+                Vec3 position = ring(s, segments, across, 0.5f * rise);
                 uint16_t i = b.Add(position, shape, {end, rise});
-                if (r == kCapsuleCapRings) {
+                if (r == capRings) {
                     pole[e] = i;
                 } else {
-                    index[e][r][s] = i;
+                    index[e].push_back(i);
                 }
             }
         }
     }
-    for (int s = 0; s < kRoundSegments; ++s) {
-        int next = (s + 1) % kRoundSegments;
-        b.Quad(index[0][0][s], index[0][0][next], index[1][0][next], index[1][0][s]);
-        for (int e = 0; e < 2; ++e) {
-            for (int r = 0; r + 1 < kCapsuleCapRings; ++r) {
-                b.Quad(index[e][r][s], index[e][r][next], index[e][r + 1][next],
-                       index[e][r + 1][s]);
+    auto at = [&](size_t e, int r, int s) {
+        return index[e][static_cast<size_t>(r * segments + s % segments)];
+    };
+    for (int s = 0; s < segments; ++s) {
+        b.Quad(at(0, 0, s), at(0, 0, s + 1), at(1, 0, s + 1), at(1, 0, s));
+        for (size_t e = 0; e < 2; ++e) {
+            for (int r = 0; r + 1 < capRings; ++r) {
+                b.Quad(at(e, r, s), at(e, r, s + 1), at(e, r + 1, s + 1), at(e, r + 1, s));
             }
-            b.Triangle(index[e][kCapsuleCapRings - 1][s], index[e][kCapsuleCapRings - 1][next],
-                       pole[e]);
+            b.Triangle(at(e, capRings - 1, s), at(e, capRings - 1, s + 1), pole[e]);
         }
     }
     return b.Take();
@@ -181,18 +201,19 @@ UnitMesh capsule() {
 
 }  // namespace
 
-UnitMesh BuildUnitMesh(PrimitiveShape shape) {
+UnitMesh BuildUnitMesh(PrimitiveShape shape, MeshDetail detail) {
+    const Rounding rounding = roundingFor(detail);
     switch (shape) {
         case PrimitiveShape::Box:
             return box();
         case PrimitiveShape::Sphere:
-            return sphere();
+            return sphere(rounding.splitSphere);
         case PrimitiveShape::Cylinder:
-            return cylinder();
+            return cylinder(rounding.segments);
         case PrimitiveShape::Capsule:
-            return capsule();
+            return capsule(rounding.segments, rounding.capRings);
         case PrimitiveShape::Cone:
-            return cone();
+            return cone(rounding.segments);
     }
     return box();
 }

@@ -1,8 +1,10 @@
 // The unit primitives that model parts are drawn with: one low-poly indexed mesh per shape, its
 // corners shared between faces. The faceted look comes from the fragment shader, which takes each
 // face's own normal from the screen-space slope of the position, so meshes carry no normals and
-// every corner is shaded once however many faces meet there. Built on the CPU once, when the
-// scene renderer starts; plain data, no clock.
+// every corner is shaded once however many faces meet there. Round shapes come in two levels of
+// detail: close up, and a coarse one for parts only a few pixels across, where the extra sides
+// would not show but would cost the vertex and raster work. Built on the CPU once, when the scene
+// renderer starts; plain data, no clock.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,9 @@ struct UnitMesh {
     std::vector<uint16_t> indices;
 };
 
-UnitMesh BuildUnitMesh(PrimitiveShape shape);
+enum class MeshDetail { Close, Coarse };
+constexpr size_t kMeshDetailCount = 2;
+
+UnitMesh BuildUnitMesh(PrimitiveShape shape, MeshDetail detail);
 
 }  // namespace engine::gl

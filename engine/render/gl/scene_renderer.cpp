@@ -70,10 +70,25 @@ PixelBox pixelBox(const ViewportRect& rect, int width, int height) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// An instanced draw of one shape's parts from one group, at `first` in the instance buffer.
+// How a run of parts is drawn: a part group's material kind, its texture made.
+struct PartStyle {
+    bool lit = true;
+    GLuint texture = 0;
+    float tileSize = 2;
+    ShaderBlend blend = ShaderBlend::Opaque;
+};
+
+// The meshes in the mesh buffer: every shape close up, then every shape coarse.
+constexpr size_t kMeshCount = kPrimitiveShapeCount * kMeshDetailCount;
+
+size_t meshIndex(size_t shape, MeshDetail detail) {
+    return static_cast<size_t>(detail) * kPrimitiveShapeCount + shape;
+}
+
+// An instanced draw of one mesh's parts from one group, at `first` in the instance buffer.
 struct PartDraw {
     size_t group = 0;
-    size_t shape = 0;
+    size_t mesh = 0;
     size_t first = 0;
     GLsizei count = 0;
 };
@@ -91,9 +106,9 @@ struct SceneRenderer::State {
           billboardUp = -1, ribbonViewProjection = -1;
 
     GLuint meshBuffer = 0, indexBuffer = 0, quadBuffer = 0;
-    // Where each shape's indices start in indexBuffer (bytes) and how many it has.
-    std::array<size_t, kPrimitiveShapeCount> meshFirst{};
-    std::array<GLsizei, kPrimitiveShapeCount> meshCount{};
+    // Where each mesh's indices start in indexBuffer (bytes) and how many it has.
+    std::array<size_t, kMeshCount> meshFirst{};
+    std::array<GLsizei, kMeshCount> meshCount{};
     GLuint modelVao = 0, shadowVao = 0, billboardVao = 0, ribbonVao = 0;
     StreamBuffer parts, shadows, billboards, ribbons;
 
@@ -101,6 +116,7 @@ struct SceneRenderer::State {
     TargetSurfaces targets;
     SceneBatches batches;
     std::vector<PartDraw> draws;
+    size_t warmUpStep = 0;
 
     ~State() {
         for (GLuint program : {modelProgram, shadowProgram, billboardProgram, ribbonProgram}) {
@@ -118,9 +134,21 @@ struct SceneRenderer::State {
     void buildMeshes();
     void buildVertexArrays();
 
+    void useOpaqueState();
+    // Over the opaque parts, without writing depth.
+    void useBlendedState(bool cullsBackFaces);
+    // Makes the warm-up draw `step` (the kinds of draw a frame makes, the first screens' first);
+    // false past the last.
+    bool warmUp(size_t step);
+    void restoreDefaults();
+
     void drawCamera(const Camera& camera, int viewportHeight, RenderStats& stats);
     void uploadParts();
     void drawParts(bool blended, const Mat4& viewProjection, RenderStats& stats);
+    // `count` parts from `first` in the part buffer, with the model program and its vertex array
+    // in use.
+    void drawPartRange(const PartStyle& style, size_t mesh, size_t first, GLsizei count,
+                       RenderStats& stats);
     void drawShadows(const Mat4& viewProjection, RenderStats& stats);
     void drawBillboards(const Mat4& view, const Mat4& viewProjection, RenderStats& stats);
     void drawRibbons(const Mat4& viewProjection, RenderStats& stats);
@@ -153,12 +181,13 @@ bool SceneRenderer::State::buildPrograms() {
 }
 
 void SceneRenderer::State::buildMeshes() {
-    // Every shape in one buffer; a draw picks its shape by its range of indices, which count
+    // Every mesh in one buffer; a draw picks its mesh by its range of indices, which count
     // from the start of the whole buffer (OpenGL ES 3.0 has no base vertex).
     std::vector<MeshVertex> vertices;
     std::vector<uint16_t> indices;
-    for (size_t i = 0; i < kPrimitiveShapeCount; ++i) {
-        UnitMesh mesh = BuildUnitMesh(static_cast<PrimitiveShape>(i));
+    for (size_t i = 0; i < kMeshCount; ++i) {
+        UnitMesh mesh = BuildUnitMesh(static_cast<PrimitiveShape>(i % kPrimitiveShapeCount),
+                                      static_cast<MeshDetail>(i / kPrimitiveShapeCount));
         const auto base = static_cast<uint16_t>(vertices.size());
         meshFirst[i] = indices.size() * sizeof(uint16_t);
         meshCount[i] = static_cast<GLsizei>(mesh.indices.size());
@@ -228,13 +257,7 @@ void SceneRenderer::State::buildVertexArrays() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void SceneRenderer::State::drawCamera(const Camera& camera, int viewportHeight,
-                                      RenderStats& stats) {
-    batches.Collect(SceneView::Of(camera, static_cast<float>(viewportHeight)));
-    const Mat4 view = camera.ViewMatrix();
-    const Mat4 viewProjection = camera.ProjectionMatrix() * view;
-    uploadParts();
-
+void SceneRenderer::State::useOpaqueState() {
     // Opaque parts write depth; everything after blends over them without writing it, in the
     // order blob shadows (on the ground), blended parts, particles, trails.
     glEnable(GL_DEPTH_TEST);
@@ -244,25 +267,107 @@ void SceneRenderer::State::drawCamera(const Camera& camera, int viewportHeight,
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    drawParts(false, viewProjection, stats);
-    stats.glErrors += CheckErrors("scene: opaque models");
+}
 
+void SceneRenderer::State::useBlendedState(bool cullsBackFaces) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_CULL_FACE);
+    if (cullsBackFaces) {
+        glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+void SceneRenderer::State::drawCamera(const Camera& camera, int viewportHeight,
+                                      RenderStats& stats) {
+    batches.Collect(SceneView::Of(camera, static_cast<float>(viewportHeight)));
+    const Mat4 view = camera.ViewMatrix();
+    const Mat4 viewProjection = camera.ProjectionMatrix() * view;
+    uploadParts();
+
+    useOpaqueState();
+    drawParts(false, viewProjection, stats);
+    stats.glErrors += CheckErrors("scene: opaque models");
+
+    useBlendedState(false);
     drawShadows(viewProjection, stats);
     stats.glErrors += CheckErrors("scene: blob shadows");
 
-    glEnable(GL_CULL_FACE);
+    useBlendedState(true);
     drawParts(true, viewProjection, stats);
     stats.glErrors += CheckErrors("scene: blended models");
 
-    glDisable(GL_CULL_FACE);
+    useBlendedState(false);
     drawBillboards(view, viewProjection, stats);
     stats.glErrors += CheckErrors("scene: particles");
     drawRibbons(viewProjection, stats);
     stats.glErrors += CheckErrors("scene: trails");
+}
+
+bool SceneRenderer::State::warmUp(size_t step) {
+    // A part far smaller than a pixel in the middle of the view; the frame's clear follows.
+    Mat4 tiny = Mat4::Identity();
+    tiny.m[0][0] = tiny.m[1][1] = tiny.m[2][2] = 1e-4f;
+    const PartInstance part{tiny, Color::White()};
+    const Mat4 identity = Mat4::Identity();
+    RenderStats ignored;
+    auto drawOnePart = [&](GLuint texture, ShaderBlend blend) {
+        parts.Upload(&part, sizeof(part));
+        glUseProgram(modelProgram);
+        glUniformMatrix4fv(model.viewProjection, 1, GL_FALSE, &identity.m[0][0]);
+        glBindVertexArray(modelVao);
+        drawPartRange({true, texture, 2, blend}, meshIndex(0, MeshDetail::Close), 0, 1, ignored);
+    };
+    switch (step) {
+        case 0:
+            useOpaqueState();
+            drawOnePart(0, ShaderBlend::Opaque);
+            return true;
+        case 1:
+            useOpaqueState();
+            drawOnePart(textures.Sample(), ShaderBlend::Opaque);
+            return true;
+        case 2: {
+            useBlendedState(false);
+            const ShadowInstance shadow{{0, 0, 0}, {1e-4f, 0}, {0, 1e-4f}, 1};
+            shadows.Upload(&shadow, sizeof(shadow));
+            glUseProgram(shadowProgram);
+            glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, &identity.m[0][0]);
+            glBindVertexArray(shadowVao);
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+            return true;
+        }
+        case 3:
+            useBlendedState(true);
+            drawOnePart(0, ShaderBlend::AlphaBlend);
+            return true;
+        case 4: {
+            useBlendedState(false);
+            const BillboardInstance spot{{0, 0, 0}, 1e-4f, Color::White()};
+            billboards.Upload(&spot, sizeof(spot));
+            glUseProgram(billboardProgram);
+            glUniformMatrix4fv(billboardViewProjection, 1, GL_FALSE, &identity.m[0][0]);
+            glBindVertexArray(billboardVao);
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+            return true;
+        }
+        case 5: {
+            useBlendedState(false);
+            const RibbonVertex corners[3] = {{{0, 0, 0}, Color::White(), -1},
+                                             {{1e-4f, 0, 0}, Color::White(), 1},
+                                             {{0, 1e-4f, 0}, Color::White(), 1}};
+            ribbons.Upload(corners, sizeof(corners));
+            glUseProgram(ribbonProgram);
+            glUniformMatrix4fv(ribbonViewProjection, 1, GL_FALSE, &identity.m[0][0]);
+            glBindVertexArray(ribbonVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 void SceneRenderer::State::uploadParts() {
@@ -277,16 +382,18 @@ void SceneRenderer::State::uploadParts() {
     parts.Begin(total * sizeof(PartInstance));
     size_t first = 0;
     const std::vector<PartGroup>& groups = batches.Groups();
+    auto add = [&](size_t group, size_t mesh, const std::vector<PartInstance>& list) {
+        if (list.empty()) {
+            return;
+        }
+        parts.Write(first * sizeof(PartInstance), list.data(), list.size() * sizeof(PartInstance));
+        draws.push_back({group, mesh, first, static_cast<GLsizei>(list.size())});
+        first += list.size();
+    };
     for (size_t g = 0; g < groups.size(); ++g) {
         for (size_t shape = 0; shape < kPrimitiveShapeCount; ++shape) {
-            const std::vector<PartInstance>& list = groups[g].parts[shape];
-            if (list.empty()) {
-                continue;
-            }
-            parts.Write(first * sizeof(PartInstance), list.data(),
-                        list.size() * sizeof(PartInstance));
-            draws.push_back({g, shape, first, static_cast<GLsizei>(list.size())});
-            first += list.size();
+            add(g, meshIndex(shape, MeshDetail::Close), groups[g].parts[shape]);
+            add(g, meshIndex(shape, MeshDetail::Coarse), groups[g].coarseParts[shape]);
         }
     }
 }
@@ -295,34 +402,41 @@ void SceneRenderer::State::drawParts(bool blended, const Mat4& viewProjection, R
     glUseProgram(modelProgram);
     glUniformMatrix4fv(model.viewProjection, 1, GL_FALSE, &viewProjection.m[0][0]);
     glBindVertexArray(modelVao);
-    glBindBuffer(GL_ARRAY_BUFFER, parts.Id());
     for (const PartDraw& draw : draws) {
         const PartGroup& group = batches.Groups()[draw.group];
         if ((group.blend != ShaderBlend::Opaque) != blended) {
             continue;
         }
         const GLuint texture = group.texture.empty() ? 0 : textures.Get(group.texture);
-        glUniform1i(model.lit, group.lit ? 1 : 0);
-        glUniform1i(model.textured, texture != 0 ? 1 : 0);
-        glUniform1f(model.tileSize, group.tileSize);
-        glUniform1i(model.blend, blendCode(group.blend));
-        if (texture != 0) {
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, texture);
-        }
-        const size_t base = draw.first * sizeof(PartInstance);
-        for (GLuint column = 0; column < 4; ++column) {
-            glVertexAttribPointer(
-                kPartWorldLocation + column, 4, GL_FLOAT, GL_FALSE, sizeof(PartInstance),
-                byteOffset(base + offsetof(PartInstance, world) + column * 4 * sizeof(float)));
-        }
-        glVertexAttribPointer(kPartColorLocation, 4, GL_FLOAT, GL_FALSE, sizeof(PartInstance),
-                              byteOffset(base + offsetof(PartInstance, color)));
-        glDrawElementsInstanced(GL_TRIANGLES, meshCount[draw.shape], GL_UNSIGNED_SHORT,
-                                byteOffset(meshFirst[draw.shape]), draw.count);
-        ++stats.drawCalls;
-        stats.instances += draw.count;
+        drawPartRange({group.lit, texture, group.tileSize, group.blend}, draw.mesh, draw.first,
+                      draw.count, stats);
     }
+}
+
+void SceneRenderer::State::drawPartRange(const PartStyle& style, size_t mesh, size_t first,
+                                         GLsizei count, RenderStats& stats) {
+    glUniform1i(model.lit, style.lit ? 1 : 0);
+    glUniform1i(model.textured, style.texture != 0 ? 1 : 0);
+    glUniform1f(model.tileSize, style.tileSize);
+    glUniform1i(model.blend, blendCode(style.blend));
+    // Untextured parts unbind what an earlier draw (or the UI) left bound: a software renderer
+    // builds its code for the texture in place even when the shader does not read it, so a
+    // leftover texture would make yet another kind of draw to build code for.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, style.texture);
+    glBindBuffer(GL_ARRAY_BUFFER, parts.Id());
+    const size_t base = first * sizeof(PartInstance);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(
+            kPartWorldLocation + column, 4, GL_FLOAT, GL_FALSE, sizeof(PartInstance),
+            byteOffset(base + offsetof(PartInstance, world) + column * 4 * sizeof(float)));
+    }
+    glVertexAttribPointer(kPartColorLocation, 4, GL_FLOAT, GL_FALSE, sizeof(PartInstance),
+                          byteOffset(base + offsetof(PartInstance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, meshCount[mesh], GL_UNSIGNED_SHORT,
+                            byteOffset(meshFirst[mesh]), count);
+    ++stats.drawCalls;
+    stats.instances += count;
 }
 
 void SceneRenderer::State::drawShadows(const Mat4& viewProjection, RenderStats& stats) {
@@ -371,6 +485,17 @@ void SceneRenderer::State::drawRibbons(const Mat4& viewProjection, RenderStats& 
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.size()));
     ++stats.drawCalls;
     stats.instances += batches.RibbonCount();
+}
+
+bool SceneRenderer::WarmUpNext() {
+    State& s = *state_;
+    const bool drew = s.warmUp(s.warmUpStep);
+    if (drew) {
+        ++s.warmUpStep;
+        s.restoreDefaults();
+        CheckErrors("scene: warming up");
+    }
+    return drew;
 }
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create() {
@@ -428,9 +553,14 @@ void SceneRenderer::Draw(int framebufferWidth, int framebufferHeight, RenderStat
         glDisable(GL_SCISSOR_TEST);
         s.drawCamera(*camera, box.height, stats);
     }
-    // Leave GL as the UI renderer expects to find it.
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
     glViewport(0, 0, framebufferWidth, framebufferHeight);
+    s.restoreDefaults();
+    stats.glErrors += CheckErrors("scene: end of frame");
+}
+
+void SceneRenderer::State::restoreDefaults() {
+    // Leave GL as the UI renderer expects to find it.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -439,7 +569,6 @@ void SceneRenderer::Draw(int framebufferWidth, int framebufferHeight, RenderStat
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
-    stats.glErrors += CheckErrors("scene: end of frame");
 }
 
 }  // namespace engine::gl

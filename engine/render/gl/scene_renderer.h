@@ -22,6 +22,12 @@ public:
     // `framebufferWidth` x `framebufferHeight` pixels. Adds what it drew to `stats`.
     void Draw(int framebufferWidth, int framebufferHeight, RenderStats& stats);
 
+    // Makes the next of the draws that the frames will make (each program in each way it is
+    // drawn), tiny and into the bound framebuffer, which the caller then clears: a software
+    // renderer builds its code for each at the first such draw, a frame's time or more, which is
+    // better spent before a scene shows. False, drawing nothing, once all are made.
+    bool WarmUpNext();
+
 private:
     struct State;
     explicit SceneRenderer(std::unique_ptr<State> state);

@@ -48,11 +48,25 @@ GLuint upload(const RgbaImage& image) {
 }  // namespace
 
 SpriteTextures::~SpriteTextures() {
+    glDeleteTextures(1, &sample_);
     for (const auto& [path, texture] : textures_) {
         if (texture != 0) {
             glDeleteTextures(1, &texture);
         }
     }
+}
+
+GLuint SpriteTextures::Sample() {
+    if (sample_ == 0) {
+        // Square and a power of two on each side, as the rasterised shape sprites are.
+        constexpr int kSide = 4;
+        RgbaImage image;
+        image.width = kSide;
+        image.height = kSide;
+        image.pixels.assign(static_cast<size_t>(kSide * kSide * 4), 255);
+        sample_ = upload(image);
+    }
+    return sample_;
 }
 
 GLuint SpriteTextures::Get(const std::string& resourcePath) {

@@ -20,9 +20,13 @@ public:
     // The texture of the sprite at `resourcePath`, made on first use; 0 when the sprite cannot be
     // loaded (Sprites::Load logs why, once) and then for the rest of the run.
     GLuint Get(const std::string& resourcePath);
+    // A small white texture made as every sprite texture is, for drawing ahead of the first real
+    // use (the driver builds its code for each kind of texture); made on first call.
+    GLuint Sample();
 
 private:
     std::unordered_map<std::string, GLuint> textures_;
+    GLuint sample_ = 0;
 };
 
 }  // namespace engine::gl

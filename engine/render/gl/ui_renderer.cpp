@@ -45,6 +45,7 @@ struct UiRenderer::State {
     UiRasterCache rasters{atlas};
     UiMesh mesh;
     bool startOverNextFrame = false;
+    bool warmedUp = false;
     std::set<std::string, std::less<>> unknownShaders;
 
     ~State() {
@@ -214,6 +215,35 @@ struct UiRenderer::State {
         }
     }
 
+    void drawMesh(int framebufferWidth, int framebufferHeight, RenderStats& stats) {
+        glViewport(0, 0, framebufferWidth, framebufferHeight);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        // Straight alpha over the frame; destination alpha gathers coverage the same way.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(program.program);
+        glUniform2f(program.pixelToClip, 2.0f / static_cast<float>(framebufferWidth),
+                    2.0f / static_cast<float>(framebufferHeight));
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(vertexArray);
+        upload();
+        for (const UiBatch& batch : mesh.Batches()) {
+            if (batch.count == 0) {
+                continue;
+            }
+            glBindTexture(GL_TEXTURE_2D, batch.texture);
+            glUniform1i(program.premultiplied, atlas.IsPage(batch.texture) ? 1 : 0);
+            glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+            ++stats.drawCalls;
+        }
+        stats.instances += mesh.Pieces();
+        glBindVertexArray(0);
+        glUseProgram(0);
+        glDisable(GL_BLEND);
+    }
+
     void upload() {
         const std::vector<UiVertex>& vertices = mesh.Vertices();
         size_t bytes = vertices.size() * sizeof(UiVertex);
@@ -282,37 +312,31 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int framebufferWidth
         ClearCaches();
     }
     s.build(items);
-    const std::vector<UiBatch>& batches = s.mesh.Batches();
     if (!s.mesh.Vertices().empty() && framebufferWidth > 0 && framebufferHeight > 0) {
-        glViewport(0, 0, framebufferWidth, framebufferHeight);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendEquation(GL_FUNC_ADD);
-        // Straight alpha over the frame; destination alpha gathers coverage the same way.
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(s.program.program);
-        glUniform2f(s.program.pixelToClip, 2.0f / static_cast<float>(framebufferWidth),
-                    2.0f / static_cast<float>(framebufferHeight));
-        glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(s.vertexArray);
-        s.upload();
-        for (const UiBatch& batch : batches) {
-            if (batch.count == 0) {
-                continue;
-            }
-            glBindTexture(GL_TEXTURE_2D, batch.texture);
-            glUniform1i(s.program.premultiplied, s.atlas.IsPage(batch.texture) ? 1 : 0);
-            glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
-            ++stats.drawCalls;
-        }
-        stats.instances += s.mesh.Pieces();
-        glBindVertexArray(0);
-        glUseProgram(0);
-        glDisable(GL_BLEND);
+        s.drawMesh(framebufferWidth, framebufferHeight, stats);
     }
     stats.glErrors += CheckErrors("UI pass");
     s.startOverNextFrame = s.atlas.PageCount() > kMostPages;
+}
+
+bool UiRenderer::WarmUpNext() {
+    State& s = *state_;
+    if (s.warmedUp) {
+        return false;
+    }
+    s.warmedUp = true;
+    // One triangle far smaller than a pixel from an atlas page, drawn as every UI batch is.
+    s.mesh.Clear();
+    s.mesh.UseTexture(s.atlas.AnyPage());
+    const Vec2 white = s.atlas.WhiteUv();
+    const UiRect speck{{0, 0}, {1e-3f, 1e-3f}};
+    s.mesh.AddClipped(UiOutline::OfRect(speck), {speck, white, white}, UiPlacement{},
+                      UiPaint::Of(Color::White(), 0));
+    RenderStats ignored;
+    s.drawMesh(1, 1, ignored);
+    s.mesh.Clear();
+    CheckErrors("UI warming up");
+    return true;
 }
 
 }  // namespace engine::gl

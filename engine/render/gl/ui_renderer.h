@@ -24,6 +24,9 @@ public:
     // pixels (the items' screen pixels, origin bottom-left). Adds what it drew to `stats`.
     void Draw(const std::vector<UiDrawItem>& items, int framebufferWidth, int framebufferHeight,
               RenderStats& stats);
+    // Makes one draw as the UI's draws are, tiny, into the bound framebuffer, which the caller
+    // then clears (see SceneRenderer::WarmUpNext). False, drawing nothing, once made.
+    bool WarmUpNext();
     // Forgets the atlas (sprites and glyphs are drawn again on next use); for a run reset.
     void ClearCaches();
 
