@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
@@ -32,6 +33,7 @@ private:
     void Disabled() override;
 
     size_t slot_ = static_cast<size_t>(-1);  // place among the enabled bodies
+    uint32_t listing_ = 0;                   // new each time the body is listed
 };
 
 }  // namespace engine

@@ -1,15 +1,16 @@
 #include "engine/physics/broad_phase.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
 namespace engine {
 namespace {
 
-constexpr uint32_t kEnd = 0xFFFFFFFFu;
 // A box that covers more cells than this is cheaper to test against everything directly.
 constexpr int64_t kMaxCellsPerBox = 64;
+constexpr uint32_t kNoCell = 0xFFFFFFFFu;
 
 float axisOf(Vec3 v, int i) {
     return i == 0 ? v.x : (i == 1 ? v.y : v.z);
@@ -26,14 +27,24 @@ uint64_t cellKey(int32_t x, int32_t y, int32_t z) {
 }  // namespace
 
 const std::vector<BroadPhase::Pair>& BroadPhase::FindPairs(const std::vector<Aabb>& boxes) {
+    everything_.assign(boxes.size(), Filter{1, 1});
+    return FindPairs(boxes, everything_);
+}
+
+const std::vector<BroadPhase::Pair>& BroadPhase::FindPairs(const std::vector<Aabb>& boxes,
+                                                           const std::vector<Filter>& filters) {
     pairs_.clear();
     if (boxes.size() < 2) {
         return pairs_;
     }
+    // The grid and the order of the boxes depend on the boxes alone, never on the filters: that
+    // keeps the pairs that pass in the order they have without filters.
     cellSize_ = chooseCellSize(boxes);
     prepareCells(sortBySize(boxes));
-    pairOrdinary(boxes);
-    pairLarge(boxes);
+    groupBoxes(filters);
+    placeEntries();
+    pairOrdinary(boxes, filters);
+    pairLarge(boxes, filters);
     return pairs_;
 }
 
@@ -105,31 +116,31 @@ void BroadPhase::prepareCells(size_t cellTotal) {
     }
     dense_ = cells > 0 && cells <= static_cast<int64_t>(4 * cellTotal + 4096);
     if (!dense_) {
-        hashedHeads_.Clear(cellTotal);
+        hashedCells_.Clear(cellTotal);
         return;
     }
     // Boxes go into the grid cell by cell (a stable counting sort by first cell), so that the
     // earlier boxes of a cell are still in the cache when the next one comes.
-    denseHeads_.assign(static_cast<size_t>(cells), 0);
-    auto firstCell = [&](uint32_t box) {
+    denseCells_.assign(static_cast<size_t>(cells), 0);
+    auto firstCell = [&](uint32_t box) -> uint32_t& {
         const CellRange& r = ranges_[box];
-        return denseIndex(r.lo[0], r.lo[1], r.lo[2]);
+        return denseCells_[denseIndex(r.lo[0], r.lo[1], r.lo[2])];
     };
     for (uint32_t box : order_) {
-        ++denseHeads_[firstCell(box)];
+        ++firstCell(box);
     }
     uint32_t start = 0;
-    for (uint32_t& slot : denseHeads_) {
+    for (uint32_t& slot : denseCells_) {
         uint32_t n = slot;
         slot = start;
         start += n;
     }
     sorted_.resize(order_.size());
     for (uint32_t box : order_) {
-        sorted_[denseHeads_[firstCell(box)]++] = box;
+        sorted_[firstCell(box)++] = box;
     }
     std::swap(order_, sorted_);
-    std::fill(denseHeads_.begin(), denseHeads_.end(), kEnd);
+    std::fill(denseCells_.begin(), denseCells_.end(), kNoCell);
 }
 
 size_t BroadPhase::denseIndex(int32_t x, int32_t y, int32_t z) const {
@@ -139,39 +150,164 @@ size_t BroadPhase::denseIndex(int32_t x, int32_t y, int32_t z) const {
     return static_cast<size_t>(index);
 }
 
-uint32_t& BroadPhase::headOf(int32_t x, int32_t y, int32_t z) {
-    return dense_ ? denseHeads_[denseIndex(x, y, z)] : hashedHeads_.Insert(cellKey(x, y, z), kEnd);
+void BroadPhase::groupBoxes(const std::vector<Filter>& filters) {
+    // Boxes with the same filter form a group. In a crowd of two sides most boxes in a cell
+    // belong to a group the box at hand cannot pair with, and are never looked at.
+    groupFilters_.clear();
+    groupsAreExact_ = true;
+    groupOf_.resize(filters.size());
+    for (uint32_t box : order_) {
+        const Filter f = filters[box];
+        uint32_t g = 0;
+        while (g < groupFilters_.size() &&
+               (groupFilters_[g].category != f.category || groupFilters_[g].accepts != f.accepts)) {
+            ++g;
+        }
+        if (g == kMaxGroups) {
+            // Too many kinds: one group, and the filter test alone keeps pairs apart.
+            groupFilters_.assign(1, Filter{~uint64_t{0}, ~uint64_t{0}});
+            groupsAreExact_ = false;
+            for (uint32_t each : order_) {
+                groupOf_[each] = 0;
+            }
+            break;
+        }
+        if (g == groupFilters_.size()) {
+            groupFilters_.push_back(f);
+        }
+        groupOf_[box] = static_cast<uint8_t>(g);
+    }
+    for (size_t g = 0; g < groupFilters_.size(); ++g) {
+        groupPartners_[g] = 0;
+        for (size_t h = 0; h < groupFilters_.size(); ++h) {
+            if ((groupFilters_[g].accepts & groupFilters_[h].category) != 0) {
+                groupPartners_[g] |= 1u << h;
+            }
+        }
+    }
 }
 
-void BroadPhase::pairOrdinary(const std::vector<Aabb>& boxes) {
-    // Each box meets the boxes already placed in every cell it covers. A pair is reported only
-    // in the first cell the two share, so that it comes out once.
-    entries_.clear();
+uint32_t BroadPhase::cellNumber(int32_t x, int32_t y, int32_t z) {
+    const uint32_t fresh = cellCount_;
+    uint32_t number = fresh;
+    if (dense_) {
+        uint32_t& slot = denseCells_[denseIndex(x, y, z)];
+        if (slot == kNoCell) {
+            slot = fresh;
+        }
+        number = slot;
+    } else {
+        number = hashedCells_.Insert(cellKey(x, y, z), fresh);
+    }
+    if (number == fresh) {
+        ++cellCount_;
+        buckets_.resize(buckets_.size() + groupFilters_.size(), Bucket{0, 0});
+    }
+    return number;
+}
+
+void BroadPhase::placeEntries() {
+    // Every bucket (a cell's boxes of one group) learns first how many boxes will come, so that
+    // its entries can lie side by side instead of in a list strewn over memory.
+    const uint32_t groups = static_cast<uint32_t>(groupFilters_.size());
+    buckets_.clear();
+    cellCount_ = 0;
+    visits_.clear();
     for (uint32_t i : order_) {
         const CellRange& r = ranges_[i];
-        const Aabb bounds = boxes[i];
         for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x) {
             for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y) {
                 for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
-                    uint32_t& head = headOf(x, y, z);
-                    for (uint32_t e = head; e != kEnd; e = entries_[e].next) {
-                        const Entry& other = entries_[e];
+                    const uint32_t bucket = cellNumber(x, y, z) * groups + groupOf_[i];
+                    visits_.push_back(bucket);
+                    ++buckets_[bucket].filled;
+                }
+            }
+        }
+    }
+    uint32_t start = 0;
+    for (Bucket& bucket : buckets_) {
+        bucket.start = start;
+        start += bucket.filled;
+        bucket.filled = 0;
+    }
+    entries_.resize(start);
+}
+
+void BroadPhase::pairOrdinary(const std::vector<Aabb>& boxes, const std::vector<Filter>& filters) {
+    // Each box meets the boxes already placed in every cell it covers, the latest first. A pair
+    // is reported only in the first cell the two share, so that it comes out once.
+    struct Run {
+        const Entry* oldest;
+        const Entry* next;  // one past the newest not yet met
+    };
+    Entry* const entries = entries_.data();
+    uint32_t visit = 0;
+    for (uint32_t rank = 0; rank < order_.size(); ++rank) {
+        const uint32_t i = order_[rank];
+        const CellRange& r = ranges_[i];
+        const Aabb bounds = boxes[i];
+        const uint64_t accepts = filters[i].accepts;
+        const uint32_t group = groupOf_[i];
+        const uint32_t partners = groupPartners_[group];
+        const Entry mine{bounds, {r.lo[0], r.lo[1], r.lo[2]}, rank};
+        for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x) {
+            for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y) {
+                for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
+                    auto meet = [&](const Entry& other) {
                         bool firstShared = x == std::max(r.lo[0], other.firstCell[0]) &&
                                            y == std::max(r.lo[1], other.firstCell[1]) &&
                                            z == std::max(r.lo[2], other.firstCell[2]);
-                        if (firstShared && bounds.Overlaps(other.bounds)) {
-                            pairs_.push_back({std::min(other.box, i), std::max(other.box, i)});
+                        if (!firstShared || !bounds.Overlaps(other.bounds)) {
+                            return;
+                        }
+                        const uint32_t box = order_[other.rank];
+                        if (!groupsAreExact_ && (accepts & filters[box].category) == 0) {
+                            return;
+                        }
+                        pairs_.push_back({std::min(box, i), std::max(box, i)});
+                    };
+                    const uint32_t bucket = visits_[visit];
+                    const Bucket* cell = buckets_.data() + (bucket - group);
+                    Run runs[kMaxGroups];
+                    int runCount = 0;
+                    for (uint32_t left = partners; left != 0; left &= left - 1) {
+                        const Bucket& b = cell[std::countr_zero(left)];
+                        if (b.filled != 0) {
+                            runs[runCount++] = {entries + b.start, entries + b.start + b.filled};
                         }
                     }
-                    entries_.push_back({bounds, {r.lo[0], r.lo[1], r.lo[2]}, i, head});
-                    head = static_cast<uint32_t>(entries_.size() - 1);
+                    if (runCount == 1) {
+                        for (const Entry* e = runs[0].next; e != runs[0].oldest;) {
+                            meet(*--e);
+                        }
+                    } else if (runCount > 1) {
+                        // The groups' entries interleaved again by rank, latest first.
+                        for (;;) {
+                            Run* latest = nullptr;
+                            for (Run* run = runs; run != runs + runCount; ++run) {
+                                if (run->next != run->oldest &&
+                                    (latest == nullptr ||
+                                     run->next[-1].rank > latest->next[-1].rank)) {
+                                    latest = run;
+                                }
+                            }
+                            if (latest == nullptr) {
+                                break;
+                            }
+                            meet(*--latest->next);
+                        }
+                    }
+                    ++visit;
+                    Bucket& own = buckets_[bucket];
+                    entries[own.start + own.filled++] = mine;
                 }
             }
         }
     }
 }
 
-void BroadPhase::pairLarge(const std::vector<Aabb>& boxes) {
+void BroadPhase::pairLarge(const std::vector<Aabb>& boxes, const std::vector<Filter>& filters) {
     // Against everything else, and against each other once.
     const uint32_t count = static_cast<uint32_t>(boxes.size());
     for (uint32_t big : large_) {
@@ -181,7 +317,9 @@ void BroadPhase::pairLarge(const std::vector<Aabb>& boxes) {
             if (iIsLarge) {
                 ++nextLarge;
             }
-            if (i == big || (iIsLarge && i < big) || !boxes[big].Overlaps(boxes[i])) {
+            if (i == big || (iIsLarge && i < big) ||
+                (filters[big].accepts & filters[i].category) == 0 ||
+                !boxes[big].Overlaps(boxes[i])) {
                 continue;
             }
             pairs_.push_back({std::min(big, i), std::max(big, i)});

@@ -40,6 +40,10 @@ private:
 
     uint32_t serial_;  // unique for the run: names the collider in touching pairs
     size_t slot_;      // place among the enabled colliders, or kNotListed
+    // The body on the collider's own object that carried it in the last tick, as listed then:
+    // it carries it still while that listing lasts.
+    Ref<Body> carrier_;
+    uint32_t carrierListing_ = 0;
 };
 
 class SphereCollider final : public Collider {

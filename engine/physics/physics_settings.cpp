@@ -4,6 +4,7 @@
 #include "engine/core/error.h"
 #include "engine/core/layers.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine::Physics {
 namespace {
@@ -84,6 +85,10 @@ void SetGravity(Vec3 gravity) {
 bool LayersCollide(int layerA, int layerB) {
     return validLayer(layerA) && validLayer(layerB) &&
            ((settings().collides[layerA] >> layerB) & 1u) != 0;
+}
+
+uint32_t LayersCollidingWith(int layer) {
+    return validLayer(layer) ? settings().collides[layer] : 0;
 }
 
 void SetLayersCollide(int layerA, int layerB, bool collide) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/layers.h"
 #include "engine/core/object.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/object_hooks.h"
@@ -15,12 +16,21 @@ uint64_t pairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
 }
 
-uint64_t objectKey(const Object* object) {
-    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object));
-}
-
 bool onItsWayOut(const Behaviour& b) {
     return b.IsDestroying() || b.Owner().IsDestroying();
+}
+
+// Pairs whose layers do not collide, or where neither side has a body, never reach the exact
+// test: the broad phase drops them. A collider with a body goes in the upper half of the
+// category bits, one without in the lower half; the latter accept only the upper half.
+BroadPhase::Filter filterOf(int layer, bool hasBody) {
+    static_assert(Layers::kCount <= 32, "a layer bit and its body flag share 64 bits");
+    const uint64_t layerBit = layer >= 0 && layer < Layers::kCount ? uint64_t{1} << layer : 0;
+    const uint64_t collides = Physics::LayersCollidingWith(layer);
+    if (hasBody) {
+        return {layerBit << 32, collides | (collides << 32)};
+    }
+    return {layerBit, collides << 32};
 }
 
 }  // namespace
@@ -53,6 +63,7 @@ void PhysicsWorld::Add(Body& body) {
         return;
     }
     body.slot_ = bodies_.size();
+    body.listing_ = ++bodyListings_;
     bodies_.push_back(&body);
 }
 
@@ -128,46 +139,64 @@ void PhysicsWorld::moveBodies(float dt) {
     }
 }
 
-Body* PhysicsWorld::bodyOf(const Collider& collider) const {
-    // The nearest body on the collider's object or above it carries the collider.
+Body* PhysicsWorld::bodyOf(Collider& collider) {
+    // A body on the collider's own object stays the one that carries it for as long as it stays
+    // listed: bodies listed later come after it, and a body on its way out never comes back.
+    if (Body* carrier = collider.carrier_.get()) {
+        if (carrier->slot_ != kNotListed && carrier->listing_ == collider.carrierListing_ &&
+            !onItsWayOut(*carrier)) {
+            return carrier;
+        }
+    }
+    Body* body = findBody(collider);
+    const bool onItsOwnObject = body != nullptr && &body->Owner() == &collider.Owner();
+    collider.carrier_ = onItsOwnObject ? body : nullptr;
+    collider.carrierListing_ = onItsOwnObject ? body->listing_ : 0;
+    return body;
+}
+
+Body* PhysicsWorld::findBody(const Collider& collider) {
+    // The nearest object on the collider's object or above it with a listed body carries it; of
+    // several bodies there, the one listed first.
     for (const Object* o = &collider.Owner(); o != nullptr; o = o->Parent()) {
-        if (const uint32_t* index = bodyByObject_.Find(objectKey(o))) {
-            return bodies_[*index];
+        Body* first = nullptr;
+        for (const auto& component : o->Components()) {
+            auto* body = dynamic_cast<Body*>(component.get());
+            if (body != nullptr && body->slot_ != kNotListed && !onItsWayOut(*body) &&
+                (first == nullptr || body->slot_ < first->slot_)) {
+                first = body;
+            }
+        }
+        if (first != nullptr) {
+            return first;
         }
     }
     return nullptr;
 }
 
 void PhysicsWorld::gatherProxies() {
-    bodyByObject_.Clear(bodies_.size());
-    for (uint32_t i = 0; i < bodies_.size(); ++i) {
-        if (!onItsWayOut(*bodies_[i])) {
-            bodyByObject_.Insert(objectKey(&bodies_[i]->Owner()), i);
-        }
-    }
     proxies_.clear();
     bounds_.clear();
+    filters_.clear();
     for (Collider* c : colliders_) {
         if (onItsWayOut(*c)) {
             continue;
         }
         Body* body = bodyOf(*c);
-        proxies_.push_back({c, c->ComputeWorldShape(), body, c->serial_, c->Owner().Layer(),
+        proxies_.push_back({c, c->ComputeWorldShape(), body, c->serial_,
                             body != nullptr && !body->isKinematic, c->isTrigger});
         // Half the skin on each side: boxes within a skin of each other overlap.
         bounds_.push_back(proxies_.back().shape.Bounds().Expanded(kContactSkin * 0.5f));
+        filters_.push_back(filterOf(c->Owner().Layer(), body != nullptr));
     }
 }
 
 void PhysicsWorld::findContacts() {
     std::swap(touching_, touchedBefore_);
     touching_.Clear(touchedBefore_.Size());
-    for (const auto& [first, second] : broadPhase_.FindPairs(bounds_)) {
+    for (const auto& [first, second] : broadPhase_.FindPairs(bounds_, filters_)) {
         Proxy& a = proxies_[first];
         Proxy& b = proxies_[second];
-        if ((a.body == nullptr && b.body == nullptr) || !Physics::LayersCollide(a.layer, b.layer)) {
-            continue;
-        }
         std::optional<ShapeContact> contact = FindContact(a.shape, b.shape, kContactSkin);
         if (!contact) {
             continue;

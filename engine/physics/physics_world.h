@@ -45,7 +45,6 @@ private:
         WorldShape shape;
         Body* body;  // null: the collider is static
         uint32_t serial;
-        int layer;
         bool dynamic;  // has a body that physics moves
         bool trigger;
     };
@@ -61,7 +60,8 @@ private:
     void compact();
     void moveBodies(float dt);
     void gatherProxies();
-    Body* bodyOf(const Collider& collider) const;
+    Body* bodyOf(Collider& collider);
+    static Body* findBody(const Collider& collider);
     void findContacts();
     void resolve(Proxy& a, Proxy& b, const ShapeContact& contact);
     void reportBegun();
@@ -70,10 +70,11 @@ private:
     std::vector<Body*> bodies_;
     bool collidersHaveHoles_ = false;
     bool bodiesHaveHoles_ = false;
+    uint32_t bodyListings_ = 0;  // counts every listing, so that a body listed again is told apart
 
     std::vector<Proxy> proxies_;
     std::vector<Aabb> bounds_;
-    FlatMap bodyByObject_;  // object address -> index into bodies_
+    std::vector<BroadPhase::Filter> filters_;  // layers that collide, and not two static ones
     BroadPhase broadPhase_;
     FlatMap touching_;  // pair key -> 1, this tick
     FlatMap touchedBefore_;
@@ -84,6 +85,8 @@ private:
 namespace Physics {
 // Standard gravity, every layer colliding with every layer (physics_settings.cpp).
 void ResetSettings();
+// Bit b set: `layer` collides with layer b. None for a layer out of range.
+uint32_t LayersCollidingWith(int layer);
 }  // namespace Physics
 
 }  // namespace engine

@@ -429,6 +429,51 @@ TEST_F(PhysicsTest, DynamicBodiesFallAndRestOnTheGround) {
     }
 }
 
+TEST_F(PhysicsTest, ColliderIsCarriedByTheNearestBodyListedFirst) {
+    // Sunk 0.2 into the ground: a dynamic carrier is pushed up to 0.5, a kinematic one is not.
+    constexpr float kSunk = 0.3f;
+    Ground();
+    Object& unit = Spawn("Unit", "Player", {0, kSunk, 0});
+    Sphere(unit, 0.5f);
+    Body& held = Kinematic(unit);
+    Body& free = *unit.AddComponent<Body>();
+    free.useGravity = false;
+    auto heightAfterTick = [&](Object& moved) {
+        moved.GetTransform().SetPosition({0, kSunk, 0});
+        Tick();
+        return moved.GetTransform().Position().y;
+    };
+    EXPECT_NEAR(heightAfterTick(unit), kSunk, 1e-6f) << "the body listed first carries it";
+    held.SetEnabled(false);
+    EXPECT_NEAR(heightAfterTick(unit), 0.5f, 1e-4f) << "the other body takes over";
+    held.SetEnabled(true);
+    EXPECT_NEAR(heightAfterTick(unit), 0.5f, 1e-4f) << "listed again, it comes second";
+    free.SetEnabled(false);
+    free.SetEnabled(true);
+    EXPECT_NEAR(heightAfterTick(unit), kSunk, 1e-6f) << "relisted between two ticks";
+    held.Destroy();
+    EXPECT_NEAR(heightAfterTick(unit), 0.5f, 1e-4f) << "a body being destroyed carries nothing";
+
+    // A collider on a child: its own body first, else the nearest one above it.
+    Object& rider = Spawn("Rider", "Player", {10, kSunk, 0});
+    rider.AddComponent<Body>()->useGravity = false;
+    Object& seat = World::Get().CreateObject("Seat");
+    seat.SetParent(&rider);
+    seat.SetLayer(layer("Player"));
+    seat.GetTransform().SetLocalPosition({0, 0, 0});
+    Sphere(seat, 0.5f);
+    auto riderHeight = [&] {
+        rider.GetTransform().SetPosition({10, kSunk, 0});
+        Tick();
+        return rider.GetTransform().Position().y;
+    };
+    EXPECT_NEAR(riderHeight(), 0.5f, 1e-4f);
+    Body& own = Kinematic(seat);
+    EXPECT_NEAR(riderHeight(), kSunk, 1e-6f);
+    own.SetEnabled(false);
+    EXPECT_NEAR(riderHeight(), 0.5f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, DeadUnitWithoutColliderOrGravityStaysWhereItLies) {
     Ground();
     Object& corpse = Spawn("Knight", "Player", {0, 0.5f, 0});
@@ -519,6 +564,63 @@ TEST(BroadPhaseTest, FindsExactlyTheOverlappingPairsOnce) {
         std::set<std::pair<uint32_t, uint32_t>> unique(found.begin(), found.end());
         EXPECT_EQ(unique.size(), found.size()) << "a pair came out twice";
         EXPECT_EQ(unique, expected);
+    }
+}
+
+TEST(BroadPhaseTest, FiltersDropPairsAndKeepTheOrderOfTheRest) {
+    // The pairs that pass must come in the order they have without filters: the physics step
+    // resolves them in that order.
+    struct Case {
+        const char* name;
+        float spread;  // far apart, the cells go into a hash table
+        int kinds;     // more kinds than the grid keeps apart by group
+    };
+    const Case cases[] = {{"few kinds", 20, 3}, {"many kinds", 20, 12}, {"scattered", 4e4f, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> place(-c.spread, c.spread);
+        std::uniform_real_distribution<float> size(0.1f, 1.5f);
+        std::uniform_int_distribution<int> kind(0, c.kinds - 1);
+        std::vector<engine::Aabb> boxes;
+        std::vector<int> kinds;
+        for (int i = 0; i < 800; ++i) {
+            // Scattered boxes come in clumps, so that some of them still meet.
+            Vec3 lo = i % 8 == 0 || c.spread < 100
+                          ? Vec3{place(random), place(random) * 0.01f, place(random)}
+                          : boxes.back().min + Vec3{0.3f, 0, 0.2f};
+            Vec3 extent{size(random), size(random), size(random)};
+            if (i % 97 == 0) {
+                extent = extent * 30;
+            }
+            boxes.push_back({lo, lo + extent});
+            kinds.push_back(kind(random));
+        }
+        boxes.push_back({{-1e9f, -1, -1e9f}, {1e9f, 0, 1e9f}});
+        kinds.push_back(0);
+        // Kinds pair when their numbers differ by an odd amount, or both are 0: symmetric, with
+        // kinds that pair with themselves and kinds that do not.
+        auto pairs = [](int a, int b) { return (a - b) % 2 != 0 || (a == 0 && b == 0); };
+        std::vector<engine::BroadPhase::Filter> filters;
+        for (int k : kinds) {
+            uint64_t accepts = 0;
+            for (int other = 0; other < c.kinds; ++other) {
+                accepts |= pairs(k, other) ? uint64_t{1} << other : 0;
+            }
+            filters.push_back({uint64_t{1} << k, accepts});
+        }
+        engine::BroadPhase unfiltered;
+        std::vector<engine::BroadPhase::Pair> expected;
+        for (const auto& pair : unfiltered.FindPairs(boxes)) {
+            if (pairs(kinds[pair.first], kinds[pair.second])) {
+                expected.push_back(pair);
+            }
+        }
+        ASSERT_GT(expected.size(), 100u);
+        engine::BroadPhase broad;
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(broad.FindPairs(boxes, filters), expected);
+        }
     }
 }
 
