@@ -11,10 +11,10 @@ namespace {
 
 // Units per leaf: few enough that a leaf is read at a glance, enough to keep the tree shallow.
 constexpr uint32_t kLeafSize = 8;
-// The tree is built anew once moves and arrivals outnumber the units this many times. A unit
-// reports a few moves a frame (steering, turning, physics), so that is every ten frames or so:
-// the boxes widen by a fraction of a unit's width in between.
-constexpr size_t kChangesPerBuild = 32;
+// The tree is built anew once moves and arrivals outnumber the units this many times. A unit's
+// moves count once a frame (those between two queries are taken in together), so that is every
+// sixteen frames or so of a moving crowd: the boxes widen by about half a unit's width.
+constexpr size_t kChangesPerBuild = 16;
 constexpr size_t kMinChangesPerBuild = 64;
 // Far beyond any battlefield; past it float positions are too coarse to prune by.
 constexpr float kFieldLimit = 1e6f;
@@ -88,6 +88,7 @@ void UnitSpatialIndex::Clear() {
     }
     mSlots.clear();
     mFreeSlots.clear();
+    mMoved.clear();
     mById.clear();
     mScanned.clear();
     mTreeCount = 0;
@@ -99,27 +100,40 @@ void UnitSpatialIndex::Clear() {
 }
 
 void UnitSpatialIndex::TransformMoved(uint32_t key) {
-    if (key >= mSlots.size() || !mSlots[key].watched) {
-        return;
+    // Noted only: a unit moves several times a frame (steering, turning, physics), and the next
+    // query takes in where it ends up.
+    if (key < mSlots.size() && mSlots[key].watched && !mSlots[key].moved) {
+        mSlots[key].moved = true;
+        mMoved.push_back(key);
     }
-    ++mChangesSinceBuild;
-    Slot& slot = mSlots[key];
-    const BaseUnit* unit = slot.unit.get();
-    if (unit == nullptr) {
-        return;
-    }
-    const engine::Transform& transform = unit->GetTransform();
-    if (slot.place == Place::Tree && transform.Parent() == nullptr) {
-        const engine::Vec3 position = transform.Position();
-        if (inField(position)) {
-            slot.position = position;
-            mLeafEntries[slot.orderAt].position = position;
-            widen(slot.leaf, position);
-            return;
+}
+
+void UnitSpatialIndex::takeInMoves() {
+    for (const uint32_t key : mMoved) {
+        Slot& slot = mSlots[key];
+        if (!slot.moved) {
+            continue;  // removed since, or listed twice as its slot was reused
         }
+        slot.moved = false;
+        ++mChangesSinceBuild;
+        const BaseUnit* unit = slot.unit.get();
+        if (unit == nullptr) {
+            continue;
+        }
+        const engine::Transform& transform = unit->GetTransform();
+        if (slot.place == Place::Tree && transform.Parent() == nullptr) {
+            const engine::Vec3 position = transform.Position();
+            if (inField(position)) {
+                slot.position = position;
+                mLeafEntries[slot.orderAt].position = position;
+                widen(slot.leaf, position);
+                continue;
+            }
+        }
+        unplace(key);
+        place(key);
     }
-    unplace(key);
-    place(key);
+    mMoved.clear();
 }
 
 void UnitSpatialIndex::widen(uint32_t leaf, engine::Vec3 position) {
@@ -195,6 +209,7 @@ void UnitSpatialIndex::prepare(const Registry& registry) {
     if (registry.size() != mById.size()) {
         resync(registry);
     }
+    takeInMoves();
     const size_t units = std::max(mTreeCount + mScanned.size(), kMinChangesPerBuild);
     if (mChangesSinceBuild > kChangesPerBuild * units ||
         mScanned.size() > kLeafSize + mTreeCount / 4) {

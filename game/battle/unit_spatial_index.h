@@ -1,10 +1,11 @@
 // A tree of boxes over the x/z plane of one side's registered units (a bounding volume
 // hierarchy), so that a search looks at the units around a point instead of at the whole side,
 // and skips the empty ground between a unit and the opposing crowd. Owned by UnitManager, one per
-// side, told of every registration and removal; it watches each unit's transform and widens the
-// boxes around a unit the moment it moves (O(1) for most moves), so a query sees exactly the
-// positions a walk over the registry would see at that moment and gives the walk's answer. Every
-// so many moves the tree is built anew around the crowd. Main thread, frame clock.
+// side, told of every registration and removal; it watches each unit's transform, notes the units
+// that move, and before the next query widens the boxes around each (O(1) for most), so a query
+// sees exactly the positions a walk over the registry would see at that moment and gives the
+// walk's answer. Every so many moves the tree is built anew around the crowd. Main thread, frame
+// clock.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +72,7 @@ private:
         int id = 0;
         Place place = Place::Free;
         bool watched = false;  // its unit's transform reports moves to this slot
+        bool moved = false;    // listed in mMoved: its unit moved since the last query
         engine::Ref<BaseUnit> unit;
     };
     // A box in x/z around every unit below it; a leaf holds mOrder[begin, begin + count).
@@ -110,6 +112,8 @@ private:
     void descend(uint32_t top, engine::Vec3 from, Search& search) const;
 
     void prepare(const Registry& registry);
+    // Brings the moved units' places up to date.
+    void takeInMoves();
     void resync(const Registry& registry);
     void build();
     uint32_t buildNode(uint32_t begin, uint32_t end, uint32_t parent);
@@ -126,6 +130,7 @@ private:
 
     std::vector<Slot> mSlots;
     std::vector<uint32_t> mFreeSlots;
+    std::vector<uint32_t> mMoved;  // slots whose units moved since the last query
     // (ID, slot) in ID order: the registry's order, and how a removal finds its slot.
     std::vector<std::pair<int, uint32_t>> mById;
     std::vector<uint32_t> mScanned;
