@@ -186,6 +186,30 @@ TEST_F(UnitSearchTest, AFieldAnswersAsTheWalkAfterMovesArrivalsRemovalsAndCleari
     EXPECT_EQ(Nearest(false, {}), &alone);
 }
 
+TEST_F(UnitSearchTest, MovesBeforeARemovalOrAReusedPlaceAreTakenInAsTheyStand) {
+    Lcg random(11);
+    std::vector<BaseUnit*> units;
+    for (int i = 0; i < 40; ++i) {
+        units.push_back(&Enemy({random.Lattice(-10, 10), 0, random.Lattice(-10, 10)}));
+    }
+    ExpectSameNearestEverywhere("placed");
+    // Moved several times, then gone before any search: its place is taken by a newcomer that
+    // moves in turn, all between two searches.
+    for (int i = 0; i < 10; ++i) {
+        BaseUnit& unit = *units[static_cast<size_t>(i)];
+        unit.GetTransform().SetPosition({random.Lattice(-20, 20), 0, random.Lattice(-20, 20)});
+        unit.GetTransform().SetPosition({random.Lattice(-20, 20), 0, random.Lattice(-20, 20)});
+        unit.CurState = UnitState::Dead;
+        UnitManager::Instance().RemoveUnit(unit);
+    }
+    StepSeconds(1.1);
+    for (int i = 0; i < 10; ++i) {
+        BaseUnit& newcomer = Enemy({random.Lattice(-10, 10), 0, random.Lattice(-10, 10)});
+        newcomer.GetTransform().SetPosition({random.Lattice(-25, 25), 0, random.Lattice(-25, 25)});
+    }
+    ExpectSameNearestEverywhere("replaced and moved");
+}
+
 TEST_F(UnitSearchTest, AUnitBelowAMovingParentIsFoundWhereItIsNow) {
     Enemy({0, 0, 5});
     BaseUnit& carried = Enemy({0, 0, 20});
