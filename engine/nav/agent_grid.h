@@ -17,28 +17,21 @@ public:
     // than points.
     void Build(const std::vector<float>& x, const std::vector<float>& z, float cellSize);
 
-    // Calls visit(index) for every point above index `after` in the 3 x 3 block of cells around
-    // (x, z), cell by cell: every such point closer than the cell size is among them. Each cell
-    // lists its points in index order, so the lower ones are skipped in one search.
+    // Calls visit(first, last) for each row of the 3 x 3 block of cells around (x, z), in row
+    // order: [first, last) lists the points of the row's cells from left to right, each cell in
+    // index order. Every point closer to (x, z) than the cell size is among them.
     template <typename Visit>
-    void ForEachNearAfter(float x, float z, uint32_t after, Visit&& visit) const {
+    void ForEachRowNear(float x, float z, Visit&& visit) const {
         const int column = columnOf(x);
         const int row = rowOf(z);
-        for (int r = row - 1; r <= row + 1; ++r) {
-            if (r < 0 || r >= rows_) {
-                continue;
-            }
-            for (int c = column - 1; c <= column + 1; ++c) {
-                if (c < 0 || c >= columns_) {
-                    continue;
-                }
-                const size_t cell = static_cast<size_t>(r) * columns_ + c;
-                const auto end = entries_.begin() + cellStart_[cell + 1];
-                for (auto k = std::upper_bound(entries_.begin() + cellStart_[cell], end, after);
-                     k != end; ++k) {
-                    visit(*k);
-                }
-            }
+        const int firstColumn = std::max(column - 1, 0);
+        const int lastColumn = std::min(column + 1, columns_ - 1);
+        for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows_ - 1); ++r) {
+            // The cells of a row lie side by side in entries_.
+            const size_t rowStart = static_cast<size_t>(r) * columns_;
+            const uint32_t* first = entries_.data() + cellStart_[rowStart + firstColumn];
+            const uint32_t* last = entries_.data() + cellStart_[rowStart + lastColumn + 1];
+            visit(first, last);
         }
     }
 

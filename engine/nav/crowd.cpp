@@ -1,13 +1,17 @@
 #include "engine/nav/crowd.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/nav/agent_grid.h"
+#include "engine/nav/facing_turn.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_ground.h"
 
@@ -19,26 +23,36 @@ namespace {
 constexpr int kSeparationPasses = 4;
 // Pairs a little further apart than touching are kept too, as passes move agents around.
 constexpr float kPairMarginFactor = 0.5f;
-// Degrees: an agent this close to facing its motion does not turn, which saves work once it does.
-constexpr float kFacingTolerance = 1e-3f;
 
 struct CrowdState {
     std::vector<Ref<NavAgent>> agents;
     std::vector<Ref<NavGround>> grounds;
 
-    // Scratch for one step, kept to save allocations: one entry per moving agent.
+    // Scratch for one step, kept to save allocations: the agents still alive, then one entry per
+    // moving agent.
+    std::vector<NavAgent*> live;
     std::vector<NavAgent*> active;
     std::vector<float> x, z, movedX, movedZ, radius;
     std::vector<Vec3> velocity;
-    // Agents near each other, with the distance at which they touch (radii do not change within
-    // a step, and the passes read each pair several times).
-    struct NearPair {
-        uint32_t i;
-        uint32_t j;
+    // Whether the agent stands where the ground leaves it as it is (it was not moved since the
+    // ground last let it be), so that keeping it on the ground again would change nothing.
+    std::vector<uint8_t> settled;
+
+    // Agents near each other, met by the passes agent by agent: every agent's neighbours above
+    // it, each with the distance at which the two touch (radii do not change within a step).
+    struct Neighbour {
+        uint32_t other;
         float touching;
     };
-    std::vector<NearPair> pairs;
+    struct NeighbourRun {
+        uint32_t agent;
+        uint32_t end;  // the run is neighbours[previous run's end, end)
+    };
+    std::vector<Neighbour> neighbours;  // may be longer: this step's end with the last run
+    std::vector<NeighbourRun> runs;
     AgentGrid grid;
+
+    FacingTurn facing;
 };
 
 CrowdState& state() {
@@ -51,6 +65,16 @@ bool takesPart(const Behaviour& b) {
     return b.IsActiveAndEnabled() && !b.IsDestroying() && !b.Owner().IsDestroying();
 }
 
+// The agents' objects lie all over memory: asking for the next ones early hides the wait.
+void prefetchAhead(const std::vector<NavAgent*>& agents, size_t i) {
+    if (i + 8 < agents.size()) {
+        __builtin_prefetch(agents[i + 8]);
+    }
+    if (i + 4 < agents.size()) {
+        __builtin_prefetch(&agents[i + 4]->Owner().GetTransform());
+    }
+}
+
 void moveTowards(Vec3& velocity, Vec3 desired, float maxChange) {
     const Vec3 change = desired - velocity;
     const float length = Length(change);
@@ -61,6 +85,14 @@ void moveTowards(Vec3& velocity, Vec3 desired, float maxChange) {
 Vec3 partingDirection(uint32_t i) {
     const float angle = 2.39996323f * static_cast<float>(i + 1);  // the golden angle
     return {std::cos(angle), 0, std::sin(angle)};
+}
+
+// Keeps a body of `radius` at (x, z) on the ground; true when the ground left it where it was.
+bool keepOnGround(const NavGround& ground, float& x, float& z, float radius) {
+    const uint32_t xBefore = std::bit_cast<uint32_t>(x);
+    const uint32_t zBefore = std::bit_cast<uint32_t>(z);
+    ground.ConstrainPlanar(x, z, radius);
+    return std::bit_cast<uint32_t>(x) == xBefore && std::bit_cast<uint32_t>(z) == zBefore;
 }
 
 // The highest speed from which braking by acceleration * dt each frame stops within `distance`.
@@ -80,37 +112,31 @@ public:
     static void Run(float dt);
 
 private:
+    // Drops the agents that are gone; the others are s.live, in creation order.
     static void gather(CrowdState& s);
     // The agent's velocity for this step: toward its destination at up to its speed, changing
     // by at most acceleration * dt.
     static Vec3 steering(const NavAgent& agent, Vec3 position, float radius,
                          const NavGround* ground, float dt);
+    // Picks the agents that take part (s.active) and moves each by its velocity, kept on the
+    // ground.
     static void steer(CrowdState& s, const NavGround* ground, float dt);
+    // Lists the pairs of agents closer than touching plus `margin` into s.runs and s.neighbours.
+    static void findNeighbours(CrowdState& s, float margin);
     static void separate(CrowdState& s, const NavGround* ground);
     static void writeBack(CrowdState& s, const NavGround* ground, float dt);
 };
 
 void CrowdStep::gather(CrowdState& s) {
-    s.active.clear();
+    s.live.clear();
     size_t kept = 0;
     for (const Ref<NavAgent>& ref : s.agents) {
-        NavAgent* agent = ref.get();
-        if (agent == nullptr) {
-            continue;
-        }
-        s.agents[kept++] = ref;
-        if (takesPart(*agent)) {
-            s.active.push_back(agent);
+        if (NavAgent* agent = ref.get()) {
+            s.agents[kept++] = ref;
+            s.live.push_back(agent);
         }
     }
     s.agents.resize(kept);
-    const size_t count = s.active.size();
-    s.x.resize(count);
-    s.z.resize(count);
-    s.movedX.resize(count);
-    s.movedZ.resize(count);
-    s.radius.resize(count);
-    s.velocity.resize(count);
 }
 
 Vec3 CrowdStep::steering(const NavAgent& agent, Vec3 position, float radius,
@@ -147,9 +173,24 @@ Vec3 CrowdStep::steering(const NavAgent& agent, Vec3 position, float radius,
 }
 
 void CrowdStep::steer(CrowdState& s, const NavGround* ground, float dt) {
-    for (size_t i = 0; i < s.active.size(); ++i) {
-        NavAgent& agent = *s.active[i];
-        const Vec3 position = agent.GetTransform().Position();
+    s.active.clear();
+    const size_t live = s.live.size();
+    s.x.resize(live);
+    s.z.resize(live);
+    s.movedX.resize(live);
+    s.movedZ.resize(live);
+    s.radius.resize(live);
+    s.velocity.resize(live);
+    s.settled.resize(live);
+    for (size_t k = 0; k < live; ++k) {
+        prefetchAhead(s.live, k);
+        NavAgent& agent = *s.live[k];
+        if (!takesPart(agent)) {
+            continue;
+        }
+        const size_t i = s.active.size();
+        s.active.push_back(&agent);
+        const Vec3 position = agent.Owner().GetTransform().Position();
         const float radius = std::max(0.0f, agent.radius);
         // A velocity set for the frame stands in for steering, once.
         const Vec3 velocity =
@@ -160,10 +201,50 @@ void CrowdStep::steer(CrowdState& s, const NavGround* ground, float dt) {
         float x = position.x + velocity.x * dt;
         float z = position.z + velocity.z * dt;
         if (ground != nullptr) {
-            ground->ConstrainPlanar(x, z, radius);
+            s.settled[i] = keepOnGround(*ground, x, z, radius);
         }
         s.x[i] = s.movedX[i] = x;
         s.z[i] = s.movedZ[i] = z;
+    }
+    const size_t count = s.active.size();
+    s.x.resize(count);
+    s.z.resize(count);
+    s.movedX.resize(count);
+    s.movedZ.resize(count);
+    s.radius.resize(count);
+    s.velocity.resize(count);
+    s.settled.resize(count);
+}
+
+void CrowdStep::findNeighbours(CrowdState& s, float margin) {
+    const size_t count = s.active.size();
+    size_t found = 0;
+    s.runs.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        const float xi = s.x[i];
+        const float zi = s.z[i];
+        const float ri = s.radius[i];
+        const size_t runStart = found;
+        s.grid.ForEachRowNear(xi, zi, [&](const uint32_t* first, const uint32_t* last) {
+            const size_t room = found + static_cast<size_t>(last - first);
+            if (room > s.neighbours.size()) {
+                s.neighbours.resize(std::max(room, 2 * s.neighbours.size()));
+            }
+            // Every candidate is written and only the kept ones are counted, so that the
+            // unpredictable tests do not branch.
+            CrowdState::Neighbour* out = s.neighbours.data();
+            for (const uint32_t* k = first; k != last; ++k) {
+                const uint32_t j = *k;
+                const float reach = ri + s.radius[j] + margin;
+                const float dx = s.x[j] - xi;
+                const float dz = s.z[j] - zi;
+                out[found] = {j, ri + s.radius[j]};
+                found += static_cast<size_t>((j > i) & (dx * dx + dz * dz < reach * reach));
+            }
+        });
+        if (found > runStart) {
+            s.runs.push_back({i, static_cast<uint32_t>(found)});
+        }
     }
 }
 
@@ -178,54 +259,71 @@ void CrowdStep::separate(CrowdState& s, const NavGround* ground) {
     }
     const float margin = kPairMarginFactor * maxRadius;
     s.grid.Build(s.x, s.z, 2 * maxRadius + margin);
-    s.pairs.clear();
-    for (uint32_t i = 0; i < count; ++i) {
-        s.grid.ForEachNearAfter(s.x[i], s.z[i], i, [&](uint32_t j) {
-            const float reach = s.radius[i] + s.radius[j] + margin;
-            const float dx = s.x[j] - s.x[i];
-            const float dz = s.z[j] - s.z[i];
-            if (dx * dx + dz * dz < reach * reach) {
-                s.pairs.push_back({i, j, s.radius[i] + s.radius[j]});
-            }
-        });
-    }
+    findNeighbours(s, margin);
+    const CrowdState::Neighbour* neighbours = s.neighbours.data();
     for (int pass = 0; pass < kSeparationPasses; ++pass) {
-        for (const auto& [i, j, touching] : s.pairs) {
-            float dx = s.x[j] - s.x[i];
-            float dz = s.z[j] - s.z[i];
-            const float distanceSquared = dx * dx + dz * dz;
-            if (distanceSquared >= touching * touching) {
-                continue;
+        bool anyMoved = false;
+        uint32_t runStart = 0;
+        for (const auto& [i, runEnd] : s.runs) {
+            // No other pair of this pass moves agent i while its own run is met.
+            float xi = s.x[i];
+            float zi = s.z[i];
+            bool moved = false;
+            for (uint32_t k = runStart; k < runEnd; ++k) {
+                const auto [j, touching] = neighbours[k];
+                float dx = s.x[j] - xi;
+                float dz = s.z[j] - zi;
+                const float distanceSquared = dx * dx + dz * dz;
+                if (distanceSquared >= touching * touching) {
+                    continue;
+                }
+                const float distance = std::sqrt(distanceSquared);
+                const float overlap = touching - distance;
+                if (distance < 1e-6f) {
+                    const Vec3 away = partingDirection(i);
+                    dx = away.x;
+                    dz = away.z;
+                } else {
+                    dx /= distance;
+                    dz /= distance;
+                }
+                // Each gives way by half of the overlap.
+                const float push = 0.5f * overlap;
+                xi -= dx * push;
+                zi -= dz * push;
+                s.x[j] += dx * push;
+                s.z[j] += dz * push;
+                s.settled[j] = 0;
+                moved = true;
             }
-            const float distance = std::sqrt(distanceSquared);
-            const float overlap = touching - distance;
-            if (distance < 1e-6f) {
-                const Vec3 away = partingDirection(i);
-                dx = away.x;
-                dz = away.z;
-            } else {
-                dx /= distance;
-                dz /= distance;
+            s.x[i] = xi;
+            s.z[i] = zi;
+            if (moved) {
+                s.settled[i] = 0;
+                anyMoved = true;
             }
-            // Each gives way by half of the overlap.
-            const float push = 0.5f * overlap;
-            s.x[i] -= dx * push;
-            s.z[i] -= dz * push;
-            s.x[j] += dx * push;
-            s.z[j] += dz * push;
+            runStart = runEnd;
         }
         if (ground != nullptr) {
             for (size_t i = 0; i < count; ++i) {
-                ground->ConstrainPlanar(s.x[i], s.z[i], s.radius[i]);
+                if (!s.settled[i]) {
+                    s.settled[i] = keepOnGround(*ground, s.x[i], s.z[i], s.radius[i]);
+                    anyMoved = anyMoved || !s.settled[i];
+                }
             }
+        }
+        // A pass that moved nobody leaves the next one the same crowd, so it would do nothing.
+        if (!anyMoved) {
+            break;
         }
     }
 }
 
 void CrowdStep::writeBack(CrowdState& s, const NavGround* ground, float dt) {
     for (size_t i = 0; i < s.active.size(); ++i) {
+        prefetchAhead(s.active, i);
         NavAgent& agent = *s.active[i];
-        Transform& transform = agent.GetTransform();
+        Transform& transform = agent.Owner().GetTransform();
         Vec3 velocity = s.velocity[i];
         // Whatever held the agent back (a neighbour, an edge, a blocked shape) takes away the part
         // of its velocity that pressed into it, so that pressure does not build up frame by frame.
@@ -239,19 +337,18 @@ void CrowdStep::writeBack(CrowdState& s, const NavGround* ground, float dt) {
             }
         }
         agent.velocity_ = velocity;
-        const Vec3 position = transform.Position();
-        transform.SetPosition({s.x[i], ground != nullptr ? ground->height : position.y, s.z[i]});
+        const float height = ground != nullptr ? ground->height : transform.Position().y;
+        transform.SetPosition({s.x[i], height, s.z[i]});
 
         if (agent.angularSpeed > 0 && Dot(velocity, velocity) > 1e-6f) {
-            // The signed angle in x/z from the facing to the motion, positive toward +x of +z.
-            const Vec3 forward = transform.Forward();
+            // The facing crossed with the motion (positive toward +x of +z) and along it, in x/z.
+            const Quat rotation = transform.Rotation();
+            const Vec3 forward = rotation * Vec3::Forward();
             const float cross = forward.z * velocity.x - forward.x * velocity.z;
             const float along = forward.x * velocity.x + forward.z * velocity.z;
-            const float angle = std::atan2(cross, along) * kRadToDeg;
-            if (std::fabs(angle) > kFacingTolerance) {
-                const float maxTurn = agent.angularSpeed * dt;
-                const float turn = std::clamp(angle, -maxTurn, maxTurn);
-                transform.SetRotation(Quat::AngleAxis(turn, Vec3::Up()) * transform.Rotation());
+            if (const std::optional<Quat> turn =
+                    s.facing.Toward(cross, along, agent.angularSpeed * dt)) {
+                transform.SetRotation(*turn * rotation);
             }
         }
     }
@@ -296,6 +393,7 @@ void Reset() {
     CrowdState& s = state();
     s.agents.clear();
     s.grounds.clear();
+    s.live.clear();
     s.active.clear();
 }
 
