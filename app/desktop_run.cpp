@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <thread>
 
+#include "app/boot_timer.h"
 #include "app/bot/autoplay.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/openal/openal_mixer.h"
@@ -14,6 +16,7 @@
 #include "engine/host/host_bridge.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/runtime/frame_loop.h"
+#include "engine/scene/scenes.h"
 #include "engine/time/clock.h"
 #include "engine/window/window.h"
 
@@ -41,7 +44,7 @@ void paceFrame(const engine::Window& window, double frameStart) {
 class DesktopSession {
 public:
     DesktopSession(const DesktopRunOptions& options, std::ostream& out)
-        : options_(options), out_(out) {}
+        : options_(options), out_(out), bootTimer_(out, options.reportBoot) {}
 
     DesktopRunResult Run() {
         const bool watching = options_.screenshot.empty();
@@ -57,6 +60,7 @@ public:
         const bool startsEarly = watching && !options_.autoplay;
         if (startsEarly) {
             engine::Audio::UseMixer(engine::OpenAudioDevice());
+            bootTimer_.FrameShown(engine::Scenes::ActiveName());
             engine::FrameLoop::RunFrame(kFixedFrame);
             ++frames_;
             earlyFrameEnd_ = std::chrono::steady_clock::now();
@@ -98,6 +102,7 @@ private:
             lastFrame_ = renderer_->ReadFramebuffer();
         }
         window_->SwapBuffers();
+        bootTimer_.FrameShown(shownScene_);
         window_->PollEvents();
         if (watching) {
             paceFrame(*window_, frameStart_);
@@ -121,6 +126,7 @@ private:
             double now = window_->Now();
             double delta = watching ? std::min(now - previous, kLongestFrame) : kFixedFrame;
             previous = now;
+            shownScene_ = engine::Scenes::ActiveName();
             engine::FrameLoop::RunFrame(delta);
         } while (afterFrame(watching));
         return true;
@@ -150,6 +156,8 @@ private:
     std::unique_ptr<engine::gl::GlRenderer> renderer_;
     engine::RgbaImage lastFrame_;
     int64_t frames_ = 0;
+    app::BootTimer bootTimer_;
+    std::string shownScene_;  // the scene the frame being drawn shows
     // When the frame played before the window opened ended.
     std::optional<std::chrono::steady_clock::time_point> earlyFrameEnd_;
     double frameStart_ = 0;

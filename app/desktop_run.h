@@ -24,6 +24,7 @@ struct DesktopRunOptions {
     std::filesystem::path screenshot;  // the last frame goes here as PNG
     std::filesystem::path dataDirectory;
     std::shared_ptr<engine::EventLog> eventLog;
+    bool reportBoot = false;  // print when the first screen after the start one is shown
 };
 
 enum class DesktopRunResult { Done, NoWindow, Failed };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/boot_timer.h"
 #include "app/bot/autoplay.h"
 #include "app/desktop_run.h"
 #include "app/options.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
             desktop.screenshot = options.screenshot;
             desktop.dataDirectory = boot.dataDirectory;
             desktop.eventLog = report.eventLog;
+            desktop.reportBoot = options.reportBoot;
             app::DesktopRunResult result = app::RunDesktop(desktop, std::cout);
             if (result == app::DesktopRunResult::Done) {
                 return kExitDone;
@@ -141,8 +143,11 @@ int main(int argc, char** argv) {
             return played.stalled ? kExitFailure : kExitDone;
         }
         int64_t frames = options.frames.value_or(kDefaultHeadlessFrames);
+        app::BootTimer bootTimer(std::cout, options.reportBoot);
         for (int64_t i = 0; i < frames; ++i) {
+            const std::string scene = engine::Scenes::ActiveName();
             engine::FrameLoop::RunFrame(kHeadlessFrame);
+            bootTimer.FrameShown(scene);
             run.AfterFrame();
         }
         // Errors in a headless run come from content (tables, templates, scenes).

@@ -28,6 +28,7 @@ std::string UsageText() {
            "  --validate         load every table, template and scene and report every error\n"
            "  --reference-search units search by walking every opposing unit (the same\n"
            "                     battles as the spatial index, slower; for comparing)\n"
+           "  --report-boot      print when the first screen after the start scene is shown\n"
            "  --help             this text\n"
            "exit codes: 0 done, 2 content or usage error, 1 anything else\n";
 }
@@ -50,6 +51,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.validate = true;
         } else if (arg == "--reference-search") {
             o.referenceSearch = true;
+        } else if (arg == "--report-boot") {
+            o.reportBoot = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--frames") {

@@ -17,6 +17,8 @@ struct Options {
     // Unit searches walk the registries instead of the spatial index: the same battles, slower;
     // for comparing the two.
     bool referenceSearch = false;
+    // Print how long the first screen after the start scene took to show (app/boot_timer.h).
+    bool reportBoot = false;
     std::optional<int64_t> frames;  // stop after this many frames
     std::optional<int> autoplay;    // play this many levels with the bot
     std::optional<uint64_t> seed;
