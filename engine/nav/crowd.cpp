@@ -1,13 +1,13 @@
 #include "engine/nav/crowd.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <vector>
 
+#include "engine/core/float_bits.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/nav/agent_grid.h"
@@ -89,10 +89,10 @@ Vec3 partingDirection(uint32_t i) {
 
 // Keeps a body of `radius` at (x, z) on the ground; true when the ground left it where it was.
 bool keepOnGround(const NavGround& ground, float& x, float& z, float radius) {
-    const uint32_t xBefore = std::bit_cast<uint32_t>(x);
-    const uint32_t zBefore = std::bit_cast<uint32_t>(z);
+    const uint32_t xBefore = FloatBits(x);
+    const uint32_t zBefore = FloatBits(z);
     ground.ConstrainPlanar(x, z, radius);
-    return std::bit_cast<uint32_t>(x) == xBefore && std::bit_cast<uint32_t>(z) == zBefore;
+    return FloatBits(x) == xBefore && FloatBits(z) == zBefore;
 }
 
 // The highest speed from which braking by acceleration * dt each frame stops within `distance`.

@@ -1,8 +1,10 @@
 #include "engine/nav/facing_turn.h"
 
+#include "engine/core/float_bits.h"
+
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -38,18 +40,18 @@ std::optional<Quat> FacingTurn::Toward(float cross, float along, float maxTurn) 
         return std::nullopt;
     }
     const float turn = std::clamp(angle, -maxTurn, maxTurn);
-    const uint32_t turnBits = std::bit_cast<uint32_t>(turn);
+    const uint32_t turnBits = FloatBits(turn);
     if (turnBits == known.maxTurnBits) {
         return known.left;
     }
-    if (turnBits == std::bit_cast<uint32_t>(-maxTurn)) {
+    if (turnBits == FloatBits(-maxTurn)) {
         return known.right;
     }
     return Quat::AngleAxis(turn, Vec3::Up());
 }
 
 const FacingTurn::Rate& FacingTurn::rate(float maxTurn) {
-    const uint32_t bits = std::bit_cast<uint32_t>(maxTurn);
+    const uint32_t bits = FloatBits(maxTurn);
     for (int k = 0; k < rateCount_; ++k) {
         if (rates_[k].maxTurnBits == bits) {
             return rates_[k];
