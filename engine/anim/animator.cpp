@@ -125,4 +125,8 @@ void Animator::Created() {
     AnimatorList::Add(*this);
 }
 
+Animator::~Animator() {
+    AnimatorList::Remove(*this);
+}
+
 }  // namespace engine

@@ -5,12 +5,14 @@
 // poses models from CurrentState() and NormalizedTime().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 
 #include "engine/anim/anim_controller.h"
+#include "engine/anim/animator_list.h"
 #include "engine/core/behaviour.h"
 
 namespace engine {
@@ -48,22 +50,32 @@ class Animator : public Behaviour {
     void Advance(float deltaTime);
 
     void Created() override;
+    ~Animator() override;
 
 private:
+    friend void AnimatorList::Add(Animator&);
+    friend void AnimatorList::Remove(Animator&);
+    friend void AnimatorList::AdvanceAll(float);
+    friend void AnimatorList::Reset();
+    static constexpr size_t kNotListed = static_cast<size_t>(-1);
+
     void enterState(int value, bool reportMissing);
     double lengthOfState() const { return state_ != nullptr ? state_->length : 0.0; }
     // Events with times in (from, to] of the current pass; [from, to] right after the pass began.
     // False when an event switched the state or the animator stopped playing.
     bool raiseEvents(float from, float to, bool passStarted);
 
-    std::map<std::string, int, std::less<>> parameters_;
+    // What Advance() reads every frame comes first, next to the settings, so that it shares as
+    // few cache lines as it can; the parameters are only read when the game writes one.
     std::string loadedPath_;
     const AnimController* controller_ = nullptr;
     const AnimState* state_ = nullptr;
-    float clipTime_ = 0;        // position in the current pass, 0 to length
-    int64_t passes_ = 0;        // completed passes of a looping clip
-    bool passStarted_ = false;  // the pass has begun and its time-0 events are still due
-    uint64_t stateSerial_ = 0;  // counts state entries, to notice a switch made by an event
+    float clipTime_ = 0;             // position in the current pass, 0 to length
+    bool passStarted_ = false;       // the pass has begun and its time-0 events are still due
+    int64_t passes_ = 0;             // completed passes of a looping clip
+    uint64_t stateSerial_ = 0;       // counts state entries, to notice a switch made by an event
+    size_t listIndex_ = kNotListed;  // place in the animation system's list
+    std::map<std::string, int, std::less<>> parameters_;
 };
 
 }  // namespace engine

@@ -10,13 +10,10 @@ void Behaviour::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    activeAndEnabled_ = enabled_ && Owner().ActiveInHierarchy();
     if (Owner().IsLive()) {
         World::Get().BehaviourEnabledChanged(*this);
     }
-}
-
-bool Behaviour::IsActiveAndEnabled() const {
-    return enabled_ && Owner().ActiveInHierarchy();
 }
 
 }  // namespace engine

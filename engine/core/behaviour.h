@@ -26,7 +26,10 @@ public:
     bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return activeAndEnabled_; }
+    // Active and enabled, and neither it nor its object is being destroyed: what the world's tick
+    // walks go by, for systems that advance behaviours of their own the same way.
+    bool GetsTicks() const { return tickable_; }
 
     // [SECTION] Lifecycle hooks
     virtual void Created() {}
@@ -59,6 +62,9 @@ private:
     static constexpr uint8_t kUnusedLateTick = 4;
 
     bool enabled_ = true;
+    // enabled_ and the owner's active-in-hierarchy flag, kept up to date by SetEnabled() and by
+    // the Object whenever its activity changes, since systems ask it of many behaviours a frame.
+    bool activeAndEnabled_ = false;
     // Enabled, active in the hierarchy and not being destroyed: kept up to date by the World so
     // that the tick walks touch nothing but the behaviour itself.
     bool tickable_ = false;

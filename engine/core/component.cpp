@@ -7,10 +7,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const {
-    return owner_->GetTransform();
-}
-
 void Component::Destroy() {
     if (destroying_) {
         return;

@@ -28,7 +28,7 @@ public:
     virtual ~Component();
 
     Object& Owner() const { return *owner_; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *transform_; }
     virtual std::string_view TypeName() const = 0;
     // Methods reachable by name; none unless the type publishes a table.
     virtual const MethodTable* Methods() const { return nullptr; }
@@ -42,6 +42,8 @@ private:
     friend class Object;
     friend class World;
     Object* owner_ = nullptr;
+    // The owner's, kept here so that the many placement reads in a frame need not visit the owner.
+    Transform* transform_ = nullptr;
     bool destroying_ = false;
 };
 

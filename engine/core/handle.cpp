@@ -2,14 +2,8 @@
 
 namespace engine {
 namespace detail {
-// The tables are never destroyed: objects held by other statics (the resource cache, the world)
-// may leave after them at exit, and their handles must still find a table.
-std::vector<HandleSlot>& HandleSlots() {
-    // Slot 0 is the null handle and never handed out.
-    static auto* slots = new std::vector<HandleSlot>(1);
-    return *slots;
-}
 namespace {
+// Never destroyed, like the table of slots.
 std::vector<uint32_t>& freeSlots() {
     static auto* list = new std::vector<uint32_t>();
     return *list;

@@ -17,7 +17,13 @@ struct HandleSlot {
     Handled* target = nullptr;
     uint32_t generation = 0;
 };
-std::vector<HandleSlot>& HandleSlots();
+// Never destroyed: objects held by other statics (the resource cache, the world) may leave after
+// it at exit, and their handles must still find a table. Inline, since every handle read asks.
+inline std::vector<HandleSlot>& HandleSlots() {
+    // Slot 0 is the null handle and never handed out.
+    static auto* slots = new std::vector<HandleSlot>(1);
+    return *slots;
+}
 }  // namespace detail
 
 class Handled {

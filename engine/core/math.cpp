@@ -56,27 +56,6 @@ Vec3 Quat::EulerAngles() const {
     return {wrap(pitch * kRadToDeg), wrap(yaw * kRadToDeg), wrap(roll * kRadToDeg)};
 }
 
-Quat operator*(Quat a, Quat b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vec3 operator*(Quat q, Vec3 v) {
-    Vec3 u{q.x, q.y, q.z};
-    Vec3 t = Cross(u, v) * 2.0f;
-    return v + t * q.w + Cross(u, t);
-}
-
-Quat Normalize(Quat q) {
-    float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    if (len < 1e-12f) {
-        return Quat::Identity();
-    }
-    return {q.x / len, q.y / len, q.z / len, q.w / len};
-}
-
 Quat Slerp(Quat a, Quat b, float t) {
     float cosTheta = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     if (cosTheta < 0) {
@@ -91,18 +70,6 @@ Quat Slerp(Quat a, Quat b, float t) {
     float sa = std::sin((1 - t) * theta) / std::sin(theta);
     float sb = std::sin(t * theta) / std::sin(theta);
     return {a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb};
-}
-
-Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) {
-    Vec3 r = q * Vec3{s.x, 0, 0};
-    Vec3 u = q * Vec3{0, s.y, 0};
-    Vec3 f = q * Vec3{0, 0, s.z};
-    Mat4 out;
-    out.m[0][0] = r.x, out.m[0][1] = r.y, out.m[0][2] = r.z, out.m[0][3] = 0;
-    out.m[1][0] = u.x, out.m[1][1] = u.y, out.m[1][2] = u.z, out.m[1][3] = 0;
-    out.m[2][0] = f.x, out.m[2][1] = f.y, out.m[2][2] = f.z, out.m[2][3] = 0;
-    out.m[3][0] = t.x, out.m[3][1] = t.y, out.m[3][2] = t.z, out.m[3][3] = 1;
-    return out;
 }
 
 Mat4 Mat4::Perspective(float fovYDegrees, float aspect, float n, float f) {
@@ -129,36 +96,10 @@ Mat4 Mat4::Orthographic(float l, float r, float b, float t, float n, float f) {
     return out;
 }
 
-Vec3 Mat4::TransformPoint(Vec3 p) const {
-    return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
-            m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
-            m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
-}
-
-Vec3 Mat4::TransformVector(Vec3 v) const {
-    return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z,
-            m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
-            m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
-}
-
 Vec3 Mat4::ProjectPoint(Vec3 p) const {
     Vec3 v = TransformPoint(p);
     float w = m[0][3] * p.x + m[1][3] * p.y + m[2][3] * p.z + m[3][3];
     return std::fabs(w) > 1e-12f ? v / w : v;
-}
-
-Mat4 operator*(const Mat4& a, const Mat4& b) {
-    Mat4 out;
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k) {
-                sum += a.m[k][r] * b.m[c][k];
-            }
-            out.m[c][r] = sum;
-        }
-    }
-    return out;
 }
 
 Mat4 Mat4::Inverse() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -39,8 +40,18 @@ void Object::SetActive(bool active) {
 
 void Object::updateActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = parentActive && activeSelf_;
+    refreshBehavioursActivity();
     for (Object* child : transform_.children_) {
         child->updateActiveInHierarchy(activeInHierarchy_);
+    }
+}
+
+void Object::refreshBehavioursActivity() {
+    for (const auto& c : components_) {
+        if (c->IsBehaviour()) {
+            auto& b = static_cast<Behaviour&>(*c);
+            b.activeAndEnabled_ = b.enabled_ && activeInHierarchy_;
+        }
     }
 }
 
@@ -138,7 +149,9 @@ int Object::ComponentIndex(const Component& component) const {
 Component& Object::Attach(std::unique_ptr<Component> component) {
     Component& raw = *component;
     raw.owner_ = this;
+    raw.transform_ = &transform_;
     components_.push_back(std::move(component));
+    refreshBehavioursActivity();
     if (live_) {
         World::Get().ComponentAttached(raw);
     }

@@ -132,6 +132,8 @@ private:
     explicit Object(std::string name);
     std::vector<Object*>* SceneRootList();
     void updateActiveInHierarchy(bool parentActive);
+    // Brings the behaviours' IsActiveAndEnabled() in line with activeInHierarchy_.
+    void refreshBehavioursActivity();
     template <typename T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_ && live_) {

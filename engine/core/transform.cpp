@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Mat4 Transform::LocalToWorld() const {
+Mat4 Transform::parentedLocalToWorld() const {
     Mat4 m = LocalMatrix();
     for (Object* p = parent_; p != nullptr; p = p->GetTransform().parent_) {
         m = p->GetTransform().LocalMatrix() * m;
@@ -14,14 +14,11 @@ Mat4 Transform::LocalToWorld() const {
     return m;
 }
 
-Vec3 Transform::Position() const {
-    if (parent_ == nullptr) {
-        return localPosition_;
-    }
+Vec3 Transform::parentedPosition() const {
     return parent_->GetTransform().LocalToWorld().TransformPoint(localPosition_);
 }
 
-Quat Transform::Rotation() const {
+Quat Transform::parentedRotation() const {
     Quat q = localRotation_;
     for (Object* p = parent_; p != nullptr; p = p->GetTransform().parent_) {
         q = p->GetTransform().localRotation_ * q;
@@ -37,21 +34,12 @@ Vec3 Transform::LossyScale() const {
     return s;
 }
 
-void Transform::SetPosition(Vec3 worldPosition) {
-    if (parent_ == nullptr) {
-        localPosition_ = worldPosition;
-    } else {
-        localPosition_ = parent_->GetTransform().WorldToLocal().TransformPoint(worldPosition);
-    }
-    noteMove();
+Vec3 Transform::localFromWorld(Vec3 worldPosition) const {
+    return parent_->GetTransform().WorldToLocal().TransformPoint(worldPosition);
 }
 
-void Transform::SetRotation(Quat worldRotation) {
-    if (parent_ == nullptr) {
-        SetLocalRotation(worldRotation);
-        return;
-    }
-    SetLocalRotation(parent_->GetTransform().Rotation().Inverse() * worldRotation);
+Quat Transform::localFromWorld(Quat worldRotation) const {
+    return parent_->GetTransform().Rotation().Inverse() * worldRotation;
 }
 
 void Transform::SetWorldPlacement(Vec3 worldPosition, Quat worldRotation, Vec3 worldScale) {

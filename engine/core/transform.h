@@ -35,12 +35,19 @@ public:
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
     // [SECTION] World placement
-    Vec3 Position() const;
-    Quat Rotation() const;
+    // Most scene objects sit at the top level, where world placement is the local one: that case
+    // is answered here without walking any chain.
+    Vec3 Position() const { return parent_ == nullptr ? localPosition_ : parentedPosition(); }
+    Quat Rotation() const { return parent_ == nullptr ? localRotation_ : parentedRotation(); }
     // Scale composed along the parent chain, ignoring any shear.
     Vec3 LossyScale() const;
-    void SetPosition(Vec3 worldPosition);
-    void SetRotation(Quat worldRotation);
+    void SetPosition(Vec3 worldPosition) {
+        localPosition_ = parent_ == nullptr ? worldPosition : localFromWorld(worldPosition);
+        noteMove();
+    }
+    void SetRotation(Quat worldRotation) {
+        SetLocalRotation(parent_ == nullptr ? worldRotation : localFromWorld(worldRotation));
+    }
     // World position, rotation and scale at once (scale divided by the parent's, ignoring shear).
     void SetWorldPlacement(Vec3 worldPosition, Quat worldRotation, Vec3 worldScale);
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
@@ -52,7 +59,9 @@ public:
     void Translate(Vec3 worldOffset) { SetPosition(Position() + worldOffset); }
 
     Mat4 LocalMatrix() const { return Mat4::TRS(localPosition_, localRotation_, localScale_); }
-    Mat4 LocalToWorld() const;
+    Mat4 LocalToWorld() const {
+        return parent_ == nullptr ? LocalMatrix() : parentedLocalToWorld();
+    }
     Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().TransformPoint(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().TransformPoint(world); }
@@ -96,6 +105,12 @@ private:
     friend class Object;
     friend class World;
 
+    Vec3 parentedPosition() const;
+    Quat parentedRotation() const;
+    Mat4 parentedLocalToWorld() const;
+    // A world position or rotation seen from the parent, which must exist.
+    Vec3 localFromWorld(Vec3 worldPosition) const;
+    Quat localFromWorld(Quat worldRotation) const;
     void noteMove() {
         if (watcher_ != nullptr) {
             watcher_->TransformMoved(watchKey_);

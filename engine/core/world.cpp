@@ -1,12 +1,15 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
+constexpr size_t kPrefetchAhead = 4;
+
 std::unique_ptr<World>& worldSlot() {
     static std::unique_ptr<World> world;
     return world;
@@ -97,8 +100,31 @@ void World::refreshTickable(Object& object) {
             auto& b = static_cast<Behaviour&>(*c);
             b.tickable_ =
                 b.enabled_ && object.activeInHierarchy_ && !object.destroying_ && !b.IsDestroying();
+            if (b.ticking_) {
+                tickWants_[b.tickIndex_] = wantedTicks(b);
+            }
         }
     }
+}
+
+uint8_t World::wantedTicks(const Behaviour& b) {
+    if (!b.tickable_) {
+        return 0;
+    }
+    if (!b.started_) {
+        return kWantsFrameWalk;
+    }
+    uint8_t wanted = 0;
+    if (!(b.unusedTicks_ & Behaviour::kUnusedFrameTick)) {
+        wanted |= kWantsFrameWalk;
+    }
+    if (!(b.unusedTicks_ & Behaviour::kUnusedPhysicsTick)) {
+        wanted |= kWantsPhysicsTick;
+    }
+    if (!(b.unusedTicks_ & Behaviour::kUnusedLateTick)) {
+        wanted |= kWantsLateTick;
+    }
+    return wanted;
 }
 
 void World::wake(Object& object) {
@@ -145,6 +171,7 @@ void World::setHierarchyActive(Object& object, bool parentActive) {
     bool nowActive = parentActive && object.activeSelf_;
     if (nowActive != object.activeInHierarchy_) {
         object.activeInHierarchy_ = nowActive;
+        object.refreshBehavioursActivity();
         refreshTickable(object);
         if (nowActive) {
             wake(object);
@@ -195,24 +222,59 @@ void World::AdmitNewBehaviours() {
         b->ticking_ = true;
         b->tickIndex_ = ticking_.size();
         ticking_.push_back(b);
+        tickWants_.push_back(wantedTicks(*b));
     }
     newBehaviours_.clear();
 }
 
+size_t World::nextWanted(size_t from, size_t count, uint8_t wanted) const {
+    // Most of the list is idle (pooled objects waiting inactive, behaviours without this tick):
+    // passed over eight at a time.
+    const uint64_t wantedInEach = wanted * 0x0101010101010101ull;
+    while (from + 8 <= count) {
+        uint64_t eight;
+        std::memcpy(&eight, tickWants_.data() + from, sizeof eight);
+        if (eight & wantedInEach) {
+            break;
+        }
+        from += 8;
+    }
+    while (from < count && !(tickWants_[from] & wanted)) {
+        ++from;
+    }
+    return from;
+}
+
 template <typename Fn>
-void World::forEachTicking(Fn&& tick) {
+void World::forEachTicking(uint8_t wanted, Fn&& tick) {
     const size_t count = ticking_.size();
-    for (size_t i = 0; i < count; ++i) {
+    // Behaviours lie all over the heap: the next few that may tick are asked of the cache while
+    // one ticks. Only a hint; which ones tick is decided below, as each is reached.
+    size_t scout = 0;
+    auto prefetchNext = [&] {
+        scout = nextWanted(scout, count, wanted);
+        if (scout < count) {
+            __builtin_prefetch(ticking_[scout]);
+            ++scout;
+        }
+    };
+    for (size_t k = 0; k < kPrefetchAhead; ++k) {
+        prefetchNext();
+    }
+    for (size_t i = nextWanted(0, count, wanted); i < count; i = nextWanted(i + 1, count, wanted)) {
+        prefetchNext();
         Behaviour* b = ticking_[i];
         // Objects on their way out get no more ticks in their last frame.
         if (b != nullptr && b->tickable_) {
             tick(*b);
+            // The hook may have started the behaviour or found a tick it does not override.
+            tickWants_[i] = wantedTicks(*b);
         }
     }
 }
 
 void World::TickPhysics() {
-    forEachTicking([](Behaviour& b) {
+    forEachTicking(kWantsPhysicsTick, [](Behaviour& b) {
         if (b.started_ && !(b.unusedTicks_ & Behaviour::kUnusedPhysicsTick)) {
             CallHook(b, "PhysicsTick", &Behaviour::PhysicsTick);
         }
@@ -220,7 +282,7 @@ void World::TickPhysics() {
 }
 
 void World::TickFrame() {
-    forEachTicking([](Behaviour& b) {
+    forEachTicking(kWantsFrameWalk, [](Behaviour& b) {
         if (!b.started_) {
             b.started_ = true;
             CallHook(b, "FirstFrame", &Behaviour::FirstFrame);
@@ -236,7 +298,7 @@ void World::TickFrame() {
 }
 
 void World::TickLate() {
-    forEachTicking([](Behaviour& b) {
+    forEachTicking(kWantsLateTick, [](Behaviour& b) {
         if (b.started_ && !(b.unusedTicks_ & Behaviour::kUnusedLateTick)) {
             CallHook(b, "LateFrameTick", &Behaviour::LateFrameTick);
         }
@@ -300,6 +362,7 @@ void World::retireBehaviour(Behaviour& b) {
     }
     if (b.ticking_) {
         ticking_[b.tickIndex_] = nullptr;
+        tickWants_[b.tickIndex_] = 0;
         b.ticking_ = false;
         tickListHasHoles_ = true;
     } else {
@@ -367,11 +430,13 @@ void World::FlushDestroyed() {
         size_t kept = 0;
         for (Behaviour* b : ticking_) {
             if (b != nullptr) {
+                tickWants_[kept] = tickWants_[b->tickIndex_];
                 b->tickIndex_ = kept;
                 ticking_[kept++] = b;
             }
         }
         ticking_.resize(kept);
+        tickWants_.resize(kept);
         tickListHasHoles_ = false;
     }
 }

@@ -3,6 +3,7 @@
 // test fixture resets it. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,11 +66,18 @@ public:
 
 private:
     World() = default;
+    // Bits of tickWants_: which walks may have something to call on the behaviour.
+    static constexpr uint8_t kWantsFrameWalk = 1;
+    static constexpr uint8_t kWantsPhysicsTick = 2;
+    static constexpr uint8_t kWantsLateTick = 4;
+    static uint8_t wantedTicks(const Behaviour& b);
+    // The first place at or after `from` (below `count`) whose tickWants_ has a `wanted` bit.
+    size_t nextWanted(size_t from, size_t count, uint8_t wanted) const;
     template <typename Fn>
-    void forEachTicking(Fn&& tick);
+    void forEachTicking(uint8_t wanted, Fn&& tick);
     void adopt(std::unique_ptr<Object> object, std::vector<Object*>& adopted);
     void setHierarchyActive(Object& object, bool parentActive);
-    static void refreshTickable(Object& object);
+    void refreshTickable(Object& object);
     void wake(Object& object);
     void removeNow(Object& object);
     // Disabled() and Destroyed() as due, and out of the tick lists.
@@ -79,6 +87,11 @@ private:
     size_t objectCount_ = 0;
     std::vector<Object*> roots_;
     std::vector<Behaviour*> ticking_;
+    // Beside ticking_, one byte each: the walks read these first and visit only the behaviours
+    // that may have a hook to run, instead of every behaviour in the world three times a frame.
+    // A set bit sends the walk to the behaviour, which decides; a clear bit means it has nothing
+    // to run in that walk. Rewritten whenever what it sums up changes.
+    std::vector<uint8_t> tickWants_;
     std::vector<Behaviour*> newBehaviours_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;

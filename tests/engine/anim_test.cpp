@@ -198,6 +198,45 @@ TEST_F(AnimTest, PausedInactiveAndDisabledAnimatorsStandStill) {
     EXPECT_TRUE(fighter->attacks.empty());
 }
 
+TEST_F(AnimTest, AnimatorsOnTheirWayOutStandStillAndTheRestKeepAdvancing) {
+    Animator& first = MakeUnit("first");
+    Animator& leaving = MakeUnit("leaving");
+    Animator& last = MakeUnit("last");
+    Animator* animators[] = {&first, &leaving, &last};
+    for (Animator* animator : animators) {
+        animator->SetInteger("animation", 2);
+    }
+    Step(2, kTick);
+    // Seen from a late tick, after the animation step of the frame in which the object goes.
+    struct Probe : engine::Behaviour {
+        ENGINE_COMPONENT(Probe)
+        engine::Ref<Animator> watched;
+        float stateTime = -1;
+        void LateFrameTick() override {
+            if (Animator* animator = watched.get()) {
+                stateTime = animator->StateTime();
+            }
+        }
+    };
+    auto* probe = World::Get().CreateObject("probe").AddComponent<Probe>();
+    probe->watched = &leaving;
+    Step(1, kTick);
+    EXPECT_FLOAT_EQ(probe->stateTime, 3 * kTick);
+
+    leaving.Owner().Destroy();
+    Step(1, kTick);
+    EXPECT_FLOAT_EQ(probe->stateTime, 3 * kTick);
+    EXPECT_FALSE(probe->watched.alive());
+    last.Destroy();
+    Step(3, kTick);
+    EXPECT_FLOAT_EQ(first.StateTime(), 7 * kTick);
+    Animator& newcomer = MakeUnit("newcomer");
+    newcomer.SetInteger("animation", 2);
+    Step(2, kTick);
+    EXPECT_FLOAT_EQ(first.StateTime(), 9 * kTick);
+    EXPECT_FLOAT_EQ(newcomer.StateTime(), 2 * kTick);
+}
+
 TEST_F(AnimTest, AuthoringMistakesAreLoggedWithTheControllerFile) {
     Animator& animator = MakeUnit();
     animator.SetInteger("animation", 9);
