@@ -87,6 +87,8 @@ public:
     }
     void Unwatch() { watcher_ = nullptr; }
     const MoveWatcher* Watcher() const { return watcher_; }
+    // The key the watcher gave; meaningful only while Watcher() is set.
+    uint32_t WatchKey() const { return watchKey_; }
 
     // [SECTION] Hierarchy
     Object* Parent() const { return parent_; }

@@ -372,13 +372,23 @@ BaseUnit* UnitSpatialIndex::Nearest(const Registry& registry, engine::Vec3 from,
     Search search;
     uint32_t startLeaf = kNone;
     if (likely != nullptr) {
-        const auto at =
-            std::lower_bound(mById.begin(), mById.end(), std::make_pair(likely->ID, uint32_t{0}));
-        if (at != mById.end() && at->first == likely->ID &&
-            mSlots[at->second].unit.get() == likely) {
-            consider(at->second, from, search.best);
-            if (mSlots[at->second].place == Place::Tree) {
-                startLeaf = mSlots[at->second].leaf;
+        // Held here under that slot if this index watches it; else looked up by ID (a unit held
+        // twice, or one the other side holds).
+        const engine::Transform& transform = likely->GetTransform();
+        uint32_t key = kNone;
+        if (transform.Watcher() == this) {
+            key = transform.WatchKey();
+        } else {
+            const auto at = std::lower_bound(mById.begin(), mById.end(),
+                                             std::make_pair(likely->ID, uint32_t{0}));
+            if (at != mById.end() && at->first == likely->ID) {
+                key = at->second;
+            }
+        }
+        if (key < mSlots.size() && mSlots[key].unit.get() == likely) {
+            consider(key, from, search.best);
+            if (mSlots[key].place == Place::Tree) {
+                startLeaf = mSlots[key].leaf;
             }
         }
     }
