@@ -5,16 +5,16 @@
 #include <climits>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
 // A box that covers more cells than this is cheaper to test against everything directly.
 constexpr int64_t kMaxCellsPerBox = 64;
 constexpr uint32_t kNoCell = 0xFFFFFFFFu;
-
-float axisOf(Vec3 v, int i) {
-    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
-}
 
 // Cell coordinates wrap at 2^21 per axis: far-apart cells may share a key, which costs a box test
 // but never a pair, since every candidate is checked for overlap.
@@ -23,6 +23,28 @@ uint64_t cellKey(int32_t x, int32_t y, int32_t z) {
     return (static_cast<uint64_t>(x) & kMask) | ((static_cast<uint64_t>(y) & kMask) << 21) |
            ((static_cast<uint64_t>(z) & kMask) << 42);
 }
+
+#if defined(__SSE2__)
+// The cell of each coordinate: floor((v + shift) / size), four at once. Clamped so that the
+// conversion stays defined for boxes at absurd coordinates; a coordinate that is not a number
+// lands in cell 0. Where there are no vector instructions, one at a time, to the same result.
+__m128i cellCoordinates(__m128 v, __m128 shift, __m128 size) {
+    const __m128 cells = _mm_div_ps(_mm_add_ps(v, shift), size);
+    // The bounds are whole numbers, so clamping before rounding down gives the same cells; and
+    // within them the truncation is exact.
+    const __m128 clamped = _mm_min_ps(_mm_max_ps(cells, _mm_set1_ps(-1e9f)), _mm_set1_ps(1e9f));
+    const __m128i truncated = _mm_cvttps_epi32(clamped);
+    // Truncation rounds negative fractions up: those take one off (the mask is -1).
+    const __m128i roundedUp = _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), clamped));
+    const __m128i floored = _mm_add_epi32(truncated, roundedUp);
+    return _mm_and_si128(floored, _mm_castps_si128(_mm_cmpord_ps(cells, cells)));
+}
+#else
+int32_t cellCoordinate(float v, float shift, float size) {
+    float cell = Clamp(std::floor((v + shift) / size), -1e9f, 1e9f);
+    return static_cast<int32_t>(std::isnan(cell) ? 0 : cell);
+}
+#endif
 
 }  // namespace
 
@@ -64,16 +86,25 @@ float BroadPhase::chooseCellSize(const std::vector<Aabb>& boxes) {
 BroadPhase::CellRange BroadPhase::cellsOf(const Aabb& box) const {
     // The grid is shifted off the origin: content lines up with round numbers (units standing on
     // a ground at y = 0), and a cell border there would split every unit in two.
+    alignas(16) int32_t lo[4];
+    alignas(16) int32_t hi[4];
+#if defined(__SSE2__)
+    const __m128 shift = _mm_set1_ps(0.3183f * cellSize_);
+    const __m128 size = _mm_set1_ps(cellSize_);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lo),
+                    cellCoordinates(_mm_setr_ps(box.min.x, box.min.y, box.min.z, 0), shift, size));
+    _mm_store_si128(reinterpret_cast<__m128i*>(hi),
+                    cellCoordinates(_mm_setr_ps(box.max.x, box.max.y, box.max.z, 0), shift, size));
+#else
     const float shift = 0.3183f * cellSize_;
-    CellRange r;
+    const float mins[3] = {box.min.x, box.min.y, box.min.z};
+    const float maxes[3] = {box.max.x, box.max.y, box.max.z};
     for (int i = 0; i < 3; ++i) {
-        // Clamped so that the conversion stays defined for boxes at absurd coordinates.
-        float lo = Clamp(std::floor((axisOf(box.min, i) + shift) / cellSize_), -1e9f, 1e9f);
-        float hi = Clamp(std::floor((axisOf(box.max, i) + shift) / cellSize_), -1e9f, 1e9f);
-        r.lo[i] = static_cast<int32_t>(std::isnan(lo) ? 0 : lo);
-        r.hi[i] = static_cast<int32_t>(std::isnan(hi) ? 0 : hi);
+        lo[i] = cellCoordinate(mins[i], shift, cellSize_);
+        hi[i] = cellCoordinate(maxes[i], shift, cellSize_);
     }
-    return r;
+#endif
+    return {{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}};
 }
 
 size_t BroadPhase::sortBySize(const std::vector<Aabb>& boxes) {

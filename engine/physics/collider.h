@@ -44,6 +44,10 @@ private:
     // it carries it still while that listing lasts.
     Ref<Body> carrier_;
     uint32_t carrierListing_ = 0;
+    // Its place among the physics step's proxies in tick proxyTick_ (0: never), where that tick
+    // left the collider it touched.
+    uint32_t proxyIndex_ = 0;
+    uint32_t proxyTick_ = 0;
 };
 
 class SphereCollider final : public Collider {

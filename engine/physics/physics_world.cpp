@@ -113,11 +113,15 @@ void PhysicsWorld::Reset() {
     bodies_.clear();
     touching_.Clear(0);
     touchedBefore_.Clear(0);
+    partners_.clear();
+    partnersBefore_.clear();
+    tick_ += 2;
     began_.clear();
 }
 
 void PhysicsWorld::Step(float dt) {
     compact();
+    ++tick_;
     moveBodies(dt);
     gatherProxies();
     findContacts();
@@ -126,7 +130,18 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::moveBodies(float dt) {
     Vec3 gravity = Physics::Gravity();
-    for (Body* body : bodies_) {
+    // Bodies and their objects are asked for ahead of their turn, as in gatherProxies.
+    constexpr size_t kAhead = 4;
+    const size_t count = bodies_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) {
+            __builtin_prefetch(bodies_[i + 2 * kAhead]);
+        }
+        if (i + kAhead < count) {
+            __builtin_prefetch(&bodies_[i + kAhead]->Owner());
+            __builtin_prefetch(&bodies_[i + kAhead]->GetTransform());
+        }
+        Body* body = bodies_[i];
         if (body->isKinematic || onItsWayOut(*body)) {
             continue;
         }
@@ -178,13 +193,38 @@ void PhysicsWorld::gatherProxies() {
     proxies_.clear();
     bounds_.clear();
     filters_.clear();
-    for (Collider* c : colliders_) {
+    std::swap(partners_, partnersBefore_);
+    partners_.clear();
+    // The colliders, their objects, placements and bodies lie all over memory: each is asked for
+    // a few colliders ahead of its turn, what it points to once it has arrived.
+    constexpr size_t kAhead = 4;
+    const size_t count = colliders_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 3 * kAhead < count) {
+            __builtin_prefetch(colliders_[i + 3 * kAhead]);
+        }
+        if (i + 2 * kAhead < count) {
+            const Collider* soon = colliders_[i + 2 * kAhead];
+            __builtin_prefetch(&soon->Owner());
+            __builtin_prefetch(&soon->GetTransform());
+            __builtin_prefetch(&detail::HandleSlots()[soon->carrier_.RawIndex()]);
+        }
+        if (i + kAhead < count) {
+            __builtin_prefetch(colliders_[i + kAhead]->carrier_.get());
+        }
+        Collider* c = colliders_[i];
         if (onItsWayOut(*c)) {
             continue;
         }
         Body* body = bodyOf(*c);
-        proxies_.push_back({c, c->ComputeWorldShape(), body, c->serial_,
-                            body != nullptr && !body->isKinematic, c->isTrigger});
+        const uint32_t partnerBefore =
+            c->proxyTick_ + 1 == tick_ ? partnersBefore_[c->proxyIndex_] : 0;
+        c->proxyIndex_ = static_cast<uint32_t>(proxies_.size());
+        c->proxyTick_ = tick_;
+        partners_.push_back(0);
+        proxies_.push_back({c, c->ComputeWorldShape(), body,
+                            body != nullptr ? &body->GetTransform() : nullptr, c->serial_,
+                            partnerBefore, body != nullptr && !body->isKinematic, c->isTrigger});
         // Half the skin on each side: boxes within a skin of each other overlap.
         bounds_.push_back(proxies_.back().shape.Bounds().Expanded(kContactSkin * 0.5f));
         filters_.push_back(filterOf(c->Owner().Layer(), body != nullptr));
@@ -194,21 +234,52 @@ void PhysicsWorld::gatherProxies() {
 void PhysicsWorld::findContacts() {
     std::swap(touching_, touchedBefore_);
     touching_.Clear(touchedBefore_.Size());
-    for (const auto& [first, second] : broadPhase_.FindPairs(bounds_, filters_)) {
+    const std::vector<BroadPhase::Pair>& pairs = broadPhase_.FindPairs(bounds_, filters_);
+    // The body a contact may push, and its placement, are asked for a few pairs ahead.
+    constexpr size_t kAhead = 4;
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        if (k + kAhead < pairs.size()) {
+            for (uint32_t soon : {pairs[k + kAhead].first, pairs[k + kAhead].second}) {
+                if (Body* body = proxies_[soon].body) {
+                    __builtin_prefetch(body);
+                    __builtin_prefetch(proxies_[soon].bodyTransform);
+                }
+            }
+        }
+        const auto [first, second] = pairs[k];
         Proxy& a = proxies_[first];
         Proxy& b = proxies_[second];
         std::optional<ShapeContact> contact = FindContact(a.shape, b.shape, kContactSkin);
         if (!contact) {
             continue;
         }
-        uint64_t key = pairKey(a.serial, b.serial);
-        touching_.Insert(key, 1);
-        if (touchedBefore_.Find(key) == nullptr) {
+        if (!stillTouching(first, second)) {
             began_.push_back(
                 {first, second, a.collider, b.collider, contact->point, contact->normal});
         }
         resolve(a, b, *contact);
     }
+}
+
+bool PhysicsWorld::stillTouching(uint32_t first, uint32_t second) {
+    // Each touching pair is noted once: by a proxy with no partner yet this tick, the later
+    // collider's first, else in the table. Looking in all three places finds it wherever it went.
+    const Proxy& a = proxies_[first];
+    const Proxy& b = proxies_[second];
+    const uint64_t key = pairKey(a.serial, b.serial);
+    const bool before = a.partnerBefore == b.serial || b.partnerBefore == a.serial ||
+                        (touchedBefore_.Size() != 0 && touchedBefore_.Find(key) != nullptr);
+    const bool aIsLater = a.serial > b.serial;
+    uint32_t& laterPartner = partners_[aIsLater ? first : second];
+    uint32_t& earlierPartner = partners_[aIsLater ? second : first];
+    if (laterPartner == 0) {
+        laterPartner = aIsLater ? b.serial : a.serial;
+    } else if (earlierPartner == 0) {
+        earlierPartner = aIsLater ? a.serial : b.serial;
+    } else {
+        touching_.Insert(key, 1);
+    }
+    return before;
 }
 
 void PhysicsWorld::resolve(Proxy& a, Proxy& b, const ShapeContact& contact) {

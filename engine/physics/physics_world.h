@@ -43,9 +43,11 @@ private:
     struct Proxy {
         Collider* collider;
         WorldShape shape;
-        Body* body;  // null: the collider is static
+        Body* body;                // null: the collider is static
+        Transform* bodyTransform;  // the body's placement, null without a body
         uint32_t serial;
-        bool dynamic;  // has a body that physics moves
+        uint32_t partnerBefore;  // a collider it touched in the last tick, 0 when none is known
+        bool dynamic;            // has a body that physics moves
         bool trigger;
     };
     struct Began {
@@ -63,6 +65,8 @@ private:
     Body* bodyOf(Collider& collider);
     static Body* findBody(const Collider& collider);
     void findContacts();
+    // Notes that the pair touches in this tick; true when it touched in the last one too.
+    bool stillTouching(uint32_t first, uint32_t second);
     void resolve(Proxy& a, Proxy& b, const ShapeContact& contact);
     void reportBegun();
 
@@ -76,7 +80,14 @@ private:
     std::vector<Aabb> bounds_;
     std::vector<BroadPhase::Filter> filters_;  // layers that collide, and not two static ones
     BroadPhase broadPhase_;
-    FlatMap touching_;  // pair key -> 1, this tick
+    // Counts the ticks; Reset skips one, so that no partner a collider remembers outlives the run.
+    uint32_t tick_ = 0;
+    // By proxy: one collider (its serial) it touches in this tick, 0 when none is noted yet. The
+    // usual single contact (a unit on the ground) is found again here without a lookup.
+    std::vector<uint32_t> partners_;
+    std::vector<uint32_t> partnersBefore_;  // the last tick's, by its proxies
+    // Pair key -> 1: the pairs touching in this tick that neither proxy holds.
+    FlatMap touching_;
     FlatMap touchedBefore_;
     std::vector<Began> began_;
     std::vector<Began> reporting_;  // the tick's began_, while its handlers run

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -277,6 +278,50 @@ TEST_F(PhysicsTest, CollisionBeganOncePerContactStartOnBothObjects) {
     Tick();
     EXPECT_EQ(Calls().size(), 4u);
     expectNear(arrowLog.seen.back().normal, {0, 0, 1});
+}
+
+TEST_F(PhysicsTest, CollisionBeganOncePerPairInAHuddleWhereEveryoneTouchesEveryone) {
+    // Four spheres on a square, each touching the three others: more touching pairs than
+    // colliders, so a collider takes part in several at once.
+    std::vector<Object*> huddle;
+    for (int i = 0; i < 4; ++i) {
+        Object& o = Spawn("H" + std::to_string(i), "Default",
+                          {static_cast<float>(i % 2), 0.5f, static_cast<float>(i / 2)});
+        Sphere(o, 0.8f);
+        Kinematic(o);
+        Log(o);
+        huddle.push_back(&o);
+    }
+    auto began = [&](int i) { return huddle[i]->GetComponent<ContactLog>()->seen.size(); };
+    auto expectBegan = [&](std::vector<size_t> expected, const char* when) {
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(began(i), expected[i]) << when << ": H" << i;
+        }
+    };
+
+    Tick();
+    expectBegan({3, 3, 3, 3}, "first touch");
+    Tick(3);
+    expectBegan({3, 3, 3, 3}, "still touching");
+
+    Collider& second = *huddle[1]->GetComponent<SphereCollider>();
+    second.SetEnabled(false);
+    second.SetEnabled(true);
+    Tick();
+    expectBegan({3, 3, 3, 3}, "switched off and on between two ticks");
+
+    second.SetEnabled(false);
+    Tick();
+    second.SetEnabled(true);
+    Tick();
+    expectBegan({4, 6, 4, 4}, "away for one tick");
+    EXPECT_EQ(huddle[0]->GetComponent<ContactLog>()->seen.back().other, &second);
+
+    huddle[3]->GetTransform().SetPosition({5, 0.5f, 5});
+    Tick();
+    huddle[3]->GetTransform().SetPosition({1, 0.5f, 1});
+    Tick(2);
+    expectBegan({5, 7, 5, 7}, "stepped out and back");
 }
 
 TEST_F(PhysicsTest, ProjectCollisionMatrixDecidesWhichLayersMeet) {
@@ -565,6 +610,40 @@ TEST(BroadPhaseTest, FindsExactlyTheOverlappingPairsOnce) {
         EXPECT_EQ(unique.size(), found.size()) << "a pair came out twice";
         EXPECT_EQ(unique, expected);
     }
+}
+
+TEST(BroadPhaseTest, BoxesOnCellBordersAndAtAbsurdCoordinatesKeepTheirPairs) {
+    // Unit boxes in a row across the origin, each just reaching its neighbour, so that cell
+    // borders (on either side of zero) cut between and through them; then boxes no grid can
+    // hold: far out, endless, and not a number.
+    std::vector<engine::Aabb> boxes;
+    for (int i = -12; i <= 12; ++i) {
+        const float x = static_cast<float>(i) * 0.999f;
+        boxes.push_back({{x, -0.5f, x * -0.5f}, {x + 1, 0.5f, x * -0.5f + 1}});
+    }
+    const float huge = 3e9f;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    boxes.push_back({{huge, 0, huge}, {huge * 1.0000001f, 1, huge}});
+    boxes.push_back({{huge, 0, huge}, {huge, 1, huge}});
+    boxes.push_back({{-huge, -huge, -huge}, {-huge, -huge, -huge}});
+    boxes.push_back({{-inf, -1, -1}, {inf, 1, 1}});
+    boxes.push_back({{nan, 0, 0}, {nan, 1, 1}});
+    boxes.push_back({{0, nan, 0}, {1, 1, nan}});
+    std::set<std::pair<uint32_t, uint32_t>> expected;
+    for (uint32_t i = 0; i < boxes.size(); ++i) {
+        for (uint32_t j = i + 1; j < boxes.size(); ++j) {
+            if (boxes[i].Overlaps(boxes[j])) {
+                expected.insert({i, j});
+            }
+        }
+    }
+    ASSERT_GT(expected.size(), 30u);
+    engine::BroadPhase broad;
+    const auto& found = broad.FindPairs(boxes);
+    std::set<std::pair<uint32_t, uint32_t>> unique(found.begin(), found.end());
+    EXPECT_EQ(unique.size(), found.size()) << "a pair came out twice";
+    EXPECT_EQ(unique, expected);
 }
 
 TEST(BroadPhaseTest, FiltersDropPairsAndKeepTheOrderOfTheRest) {
