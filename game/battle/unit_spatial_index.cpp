@@ -421,6 +421,9 @@ void UnitSpatialIndex::Search::Tighten() {
     if (best.unit != nullptr && best.distance != bestFound) {
         bestFound = best.distance;
         prune = withRoundingSlack(best.distance) * withRoundingSlack(best.distance);
+        // A square root is rounded to within half a unit in the last place (2^-24 of it), so a
+        // squared distance this much above the best's has a root above the best's.
+        squaredCut = static_cast<double>(best.distance) * best.distance * (1 + 1e-5);
     }
 }
 
@@ -442,7 +445,14 @@ void UnitSpatialIndex::descend(uint32_t top, engine::Vec3 from, Search& search) 
             for (uint32_t i = node.begin; i < node.begin + node.count; ++i) {
                 // As consider(), on the leaf's own copy of the positions (one place in memory).
                 const LeafEntry& entry = mLeafEntries[i];
-                const float distance = engine::Distance(from, entry.position);
+                // engine::Distance step by step, so that a unit clearly farther than the best
+                // is passed over before the square root.
+                const engine::Vec3 offset = from - entry.position;
+                const float squared = engine::Dot(offset, offset);
+                if (squared > search.squaredCut) {
+                    continue;
+                }
+                const float distance = std::sqrt(squared);
                 if (best.unit != nullptr && (distance > best.distance ||
                                              (distance == best.distance && entry.id > best.id))) {
                     continue;
@@ -450,6 +460,7 @@ void UnitSpatialIndex::descend(uint32_t top, engine::Vec3 from, Search& search) 
                 BaseUnit* unit = mSlots[mOrder[i]].unit.get();
                 if (unit != nullptr && unit->CurState != UnitState::None) {
                     best = {unit, distance, entry.id};
+                    search.Tighten();
                 }
             }
             continue;

@@ -105,7 +105,9 @@ private:
         Best best;
         float bestFound = -1;
         double prune = std::numeric_limits<double>::infinity();
-        // Narrows the prune to the best found so far.
+        // A unit whose squared distance is above this is farther than the best.
+        double squaredCut = std::numeric_limits<double>::infinity();
+        // Narrows the prune and the cut to the best found so far.
         void Tighten();
     };
     // Every unit below `top` that could beat the best so far.
