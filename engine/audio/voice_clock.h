@@ -38,6 +38,9 @@ private:
 
     std::vector<Voice> voices_;   // in the order started
     std::vector<VoiceId> ended_;  // by the last Advance
+    // Ids are handed out rising, so the voices, in the order started, are in the order of their
+    // ids and are found by halving; ids started out of order fall back to a walk.
+    bool idsAscending_ = true;
 };
 
 }  // namespace engine

@@ -46,6 +46,7 @@ void ParticleEffect::Play(bool withChildren) {
         effect.playing_ = true;
         effect.time_ = 0;
         effect.emissionCarry_ = 0;
+        Rendering::StepFromNow(effect);
     });
 }
 

@@ -1,10 +1,9 @@
 #include "engine/render/rendering.h"
 
-#include <algorithm>
-
 #include "engine/render/materials.h"
 #include "engine/render/model_renderer.h"
 #include "engine/render/particle_effect.h"
+#include "engine/render/tracked_refs.h"
 #include "engine/render/trail_effect.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
@@ -15,30 +14,23 @@
 namespace engine::Rendering {
 namespace {
 struct ActiveLists {
-    std::vector<Ref<Renderer>> renderers;
-    std::vector<Ref<ParticleEffect>> particles;
-    std::vector<Ref<TrailEffect>> trails;
+    TrackedRefs<Renderer> renderers;
+    // Flagged: the effects the particle step visits, those playing or with particles left. The
+    // others would not change, and most effects (pooled, shown now and then) are idle.
+    TrackedRefs<ParticleEffect> particles;
+    TrackedRefs<TrailEffect> trails;
 };
 ActiveLists& lists() {
     static ActiveLists active;
     return active;
 }
 
-template <typename T>
-void add(std::vector<Ref<T>>& list, T& item) {
-    Ref<T> ref(&item);
-    if (std::find(list.begin(), list.end(), ref) == list.end()) {
-        list.push_back(ref);
-    }
+bool needsStep(const ParticleEffect& effect) {
+    return effect.IsPlaying() || !effect.Particles().empty();
 }
 
-template <typename T>
-void remove(std::vector<Ref<T>>& list, T& item) {
-    std::erase(list, Ref<T>(&item));
-}
-
-// A copy, so that a step may switch effects on or off while the list is walked. The copy's
-// storage is kept (one per kind; the steps do not nest), so that a steady frame allocates nothing.
+// Walks a copy, so that a step may switch effects on or off meanwhile. The copy's storage is kept
+// (one per kind; the steps do not nest), so that a steady frame allocates nothing.
 template <typename T, typename Fn>
 void forEachLive(const std::vector<Ref<T>>& list, Fn&& fn) {
     static std::vector<Ref<T>> snapshot;
@@ -46,6 +38,25 @@ void forEachLive(const std::vector<Ref<T>>& list, Fn&& fn) {
     for (const Ref<T>& ref : snapshot) {
         if (T* item = ref.get()) {
             fn(*item);
+        }
+    }
+}
+
+// Steps the flagged effects in the list's order, from a copy like forEachLive's, whose storage
+// is as large as the list's so that it grows only when the list does.
+void stepParticles(float step) {
+    static std::vector<Ref<ParticleEffect>> busy;
+    busy.clear();
+    TrackedRefs<ParticleEffect>& particles = lists().particles;
+    busy.reserve(particles.EntriesWithHoles().capacity());
+    particles.CollectFlagged(busy);
+    for (const Ref<ParticleEffect>& ref : busy) {
+        ParticleEffect* effect = ref.get();
+        if (effect != nullptr) {
+            effect->Simulate(step);
+        }
+        if (effect == nullptr || !needsStep(*effect)) {
+            particles.SetFlag(ref, false);
         }
     }
 }
@@ -87,13 +98,12 @@ void Install() {
     }
     installed = true;
     registerComponents();
-    FrameLoop::AddSystem(FrameStage::AgentsAndAnimation, "render.particles", [] {
-        const float step = Time::DeltaTime();
-        forEachLive(lists().particles, [step](ParticleEffect& effect) { effect.Simulate(step); });
-    });
+    FrameLoop::AddSystem(FrameStage::AgentsAndAnimation, "render.particles",
+                         [] { stepParticles(Time::DeltaTime()); });
     FrameLoop::AddSystem(FrameStage::Render, "render.trails", [] {
         const double now = Time::GameTime();
-        forEachLive(lists().trails, [now](TrailEffect& trail) { trail.Sample(now); });
+        forEachLive(lists().trails.EntriesWithHoles(),
+                    [now](TrailEffect& trail) { trail.Sample(now); });
     });
     Runtime::OnReset("render", [] {
         // The objects went without hooks: nothing would take them off the lists.
@@ -104,32 +114,38 @@ void Install() {
 }
 
 const std::vector<Ref<Renderer>>& ActiveRenderers() {
-    return lists().renderers;
+    return lists().renderers.Entries();
 }
 const std::vector<Ref<ParticleEffect>>& ActiveParticleEffects() {
-    return lists().particles;
+    return lists().particles.Entries();
 }
 const std::vector<Ref<TrailEffect>>& ActiveTrails() {
-    return lists().trails;
+    return lists().trails.Entries();
 }
 
 void Track(Renderer& renderer) {
-    add(lists().renderers, renderer);
+    lists().renderers.Add(&renderer);
 }
 void Untrack(Renderer& renderer) {
-    remove(lists().renderers, renderer);
+    lists().renderers.Remove(&renderer);
 }
 void Track(ParticleEffect& effect) {
-    add(lists().particles, effect);
+    lists().particles.Add(&effect);
+    if (needsStep(effect)) {
+        StepFromNow(effect);
+    }
 }
 void Untrack(ParticleEffect& effect) {
-    remove(lists().particles, effect);
+    lists().particles.Remove(&effect);
+}
+void StepFromNow(ParticleEffect& effect) {
+    lists().particles.SetFlag(&effect, true);
 }
 void Track(TrailEffect& trail) {
-    add(lists().trails, trail);
+    lists().trails.Add(&trail);
 }
 void Untrack(TrailEffect& trail) {
-    remove(lists().trails, trail);
+    lists().trails.Remove(&trail);
 }
 
 }  // namespace engine::Rendering

@@ -367,6 +367,85 @@ TEST_F(RenderTest, NonLoopingEffectDiesAfterItsDurationAndTheLastLifetime) {
     EXPECT_TRUE(effect.Particles().empty());
 }
 
+// The frame's step leaves idle effects alone; each way of waking one must bring it back.
+TEST_F(RenderTest, IdleEffectsMoveAgainHoweverTheyAreWoken) {
+    struct Case {
+        const char* name;
+        void (*wake)(ParticleEffect& effect);
+    };
+    const Case cases[] = {
+        {"played again after dying", [](ParticleEffect& effect) { effect.Play(); }},
+        {"played while inactive, then activated",
+         [](ParticleEffect& effect) {
+             effect.Owner().SetActive(false);
+             effect.Play();
+             effect.Owner().SetActive(true);
+         }},
+        {"played with its parent",
+         [](ParticleEffect& effect) {
+             effect.GetTransform().Parent()->GetComponent<ParticleEffect>()->Play();
+         }},
+        {"deactivated, then activated with playOnAwake",
+         [](ParticleEffect& effect) {
+             effect.playOnAwake = true;
+             effect.Owner().SetActive(false);
+             effect.Owner().SetActive(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleEffect& parent = MakeEffect("Parent");
+        parent.Stop();
+        parent.emissionRate = 0;
+        ParticleEffect& effect = MakeEffect("Spark", &parent.Owner());
+        effect.Stop();
+        effect.playOnAwake = false;
+        effect.looping = false;
+        effect.duration = 0.1f;
+        effect.startLifetime = 0.2f;
+        effect.emissionRate = 0;
+        effect.bursts = {{0, 4}};
+        effect.Play(false);
+        StepSeconds(0.5);
+        ASSERT_FALSE(effect.IsAlive(false));
+
+        c.wake(effect);
+        Step(1);
+        ASSERT_EQ(effect.Particles().size(), 4u);
+        const Vec3 emittedAt = effect.Particles()[0].position;
+        Step(2);
+        ASSERT_EQ(effect.Particles().size(), 4u);
+        EXPECT_NE(effect.Particles()[0].position, emittedAt);
+        StepSeconds(0.3);
+        EXPECT_TRUE(effect.Particles().empty());
+        parent.Owner().Destroy();
+        Step();
+    }
+}
+
+TEST_F(RenderTest, EachParticleLeavesAtTheEndOfItsOwnLifetimeAndTheRestKeepTheirOrder) {
+    ParticleEffect& effect = MakeEffect("Mixed");
+    effect.Stop();
+    effect.emissionRate = 0;
+    effect.bursts = {{0, 3}};
+    // Three bursts, the middle one short-lived: it leaves from between the others.
+    for (float lifetime : {1.0f, 0.1f, 1.0f}) {
+        effect.startLifetime = lifetime;
+        effect.Stop();
+        effect.Play();
+        Step(1);
+    }
+    ASSERT_EQ(effect.Particles().size(), 9u);
+    StepSeconds(0.15);
+    const std::vector<engine::Particle>& left = effect.Particles();
+    ASSERT_EQ(left.size(), 6u);
+    for (size_t i = 0; i < left.size(); ++i) {
+        EXPECT_EQ(left[i].lifetime, 1.0f) << i;
+        // The first burst is two frames older than the last.
+        EXPECT_NEAR(left[i].age - left[5].age, i < 3 ? 2 * kFrame : 0, 1e-5) << i;
+    }
+}
+
 TEST_F(RenderTest, LoopingEffectBurstsEveryCycleAndStandsStillWithTime) {
     ParticleEffect& effect = MakeEffect("Aura");
     effect.Stop();
