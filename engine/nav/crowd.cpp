@@ -37,6 +37,15 @@ struct CrowdState {
     // Whether the agent stands where the ground leaves it as it is (it was not moved since the
     // ground last let it be), so that keeping it on the ground again would change nothing.
     std::vector<uint8_t> settled;
+    void resizeScratch(size_t count) {
+        x.resize(count);
+        z.resize(count);
+        movedX.resize(count);
+        movedZ.resize(count);
+        radius.resize(count);
+        velocity.resize(count);
+        settled.resize(count);
+    }
 
     // Agents near each other, met by the passes agent by agent: every agent's neighbours above
     // it, each with the distance at which the two touch (radii do not change within a step).
@@ -175,13 +184,7 @@ Vec3 CrowdStep::steering(const NavAgent& agent, Vec3 position, float radius,
 void CrowdStep::steer(CrowdState& s, const NavGround* ground, float dt) {
     s.active.clear();
     const size_t live = s.live.size();
-    s.x.resize(live);
-    s.z.resize(live);
-    s.movedX.resize(live);
-    s.movedZ.resize(live);
-    s.radius.resize(live);
-    s.velocity.resize(live);
-    s.settled.resize(live);
+    s.resizeScratch(live);  // room for every agent; trimmed to the moving ones below
     for (size_t k = 0; k < live; ++k) {
         prefetchAhead(s.live, k);
         NavAgent& agent = *s.live[k];
@@ -206,14 +209,7 @@ void CrowdStep::steer(CrowdState& s, const NavGround* ground, float dt) {
         s.x[i] = s.movedX[i] = x;
         s.z[i] = s.movedZ[i] = z;
     }
-    const size_t count = s.active.size();
-    s.x.resize(count);
-    s.z.resize(count);
-    s.movedX.resize(count);
-    s.movedZ.resize(count);
-    s.radius.resize(count);
-    s.velocity.resize(count);
-    s.settled.resize(count);
+    s.resizeScratch(s.active.size());
 }
 
 void CrowdStep::findNeighbours(CrowdState& s, float margin) {
