@@ -139,11 +139,14 @@ void BroadPhase::prepareCells(size_t cellTotal) {
             hi[k] = std::max(hi[k], ranges_[box].hi[k]);
         }
     }
+    // Capped, and the cap tested before multiplying: boxes at absurd coordinates span fields of
+    // billions of cells a side, whose product would not fit.
+    constexpr int64_t kCellCap = int64_t{1} << 40;
     int64_t cells = order_.empty() ? 0 : 1;
     for (int k = 0; k < 3 && cells > 0; ++k) {
         fieldLo_[k] = lo[k];
         fieldSize_[k] = static_cast<int64_t>(hi[k]) - lo[k] + 1;
-        cells = std::min<int64_t>(cells * fieldSize_[k], int64_t{1} << 40);
+        cells = fieldSize_[k] > kCellCap / cells ? kCellCap : cells * fieldSize_[k];
     }
     dense_ = cells > 0 && cells <= static_cast<int64_t>(4 * cellTotal + 4096);
     if (!dense_) {
