@@ -3,7 +3,6 @@
 // hook, the behaviour and the object, and the next behaviour still gets its call. Main thread.
 #pragma once
 
-#include <deque>
 #include <exception>
 #include <vector>
 
@@ -11,46 +10,15 @@
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/walk_copy.h"
 
 namespace engine {
-
-namespace detail {
-// The copies that the hooks walk, one per nesting depth (a handler may raise a hook again), kept
-// between calls so that collisions in a steady frame allocate nothing. A deque, so that a deeper
-// call adding its list leaves the shallower ones in place.
-class HookWalkCopy {
-public:
-    HookWalkCopy() : depth_(depth()++) {
-        if (depth_ == lists().size()) {
-            lists().emplace_back();
-        }
-    }
-    ~HookWalkCopy() {
-        lists()[depth_].clear();
-        --depth();
-    }
-    HookWalkCopy(const HookWalkCopy&) = delete;
-    HookWalkCopy& operator=(const HookWalkCopy&) = delete;
-    std::vector<Ref<Behaviour>>& List() { return lists()[depth_]; }
-
-private:
-    static std::deque<std::vector<Ref<Behaviour>>>& lists() {
-        static std::deque<std::vector<Ref<Behaviour>>> all;
-        return all;
-    }
-    static size_t& depth() {
-        static size_t current = 0;
-        return current;
-    }
-    size_t depth_;
-};
-}  // namespace detail
 
 template <typename Arg>
 void CallOnBehaviours(Object& object, const char* hookName, void (Behaviour::*hook)(const Arg&),
                       const Arg& arg) {
     // Handlers may add or remove components: walk a copy, and skip what went away.
-    detail::HookWalkCopy copy;
+    WalkCopy<Behaviour> copy;
     std::vector<Ref<Behaviour>>& targets = copy.List();
     for (const auto& c : object.Components()) {
         if (c->IsBehaviour()) {

@@ -1,7 +1,6 @@
 #include "engine/routine/calls_by_name.h"
 
 #include <algorithm>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <vector>
@@ -9,41 +8,12 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/walk_copy.h"
 #include "engine/core/world.h"
 #include "engine/time/clock.h"
 
 namespace engine {
 namespace {
-
-// The copies that calls by name walk, one per nesting depth (a method may call by name again),
-// kept between calls so that animation events in a steady frame allocate nothing. A deque, so
-// that a deeper call adding its list leaves the shallower ones in place.
-class WalkCopy {
-public:
-    WalkCopy() : depth_(depth()++) {
-        if (depth_ == lists().size()) {
-            lists().emplace_back();
-        }
-    }
-    ~WalkCopy() {
-        lists()[depth_].clear();
-        --depth();
-    }
-    WalkCopy(const WalkCopy&) = delete;
-    WalkCopy& operator=(const WalkCopy&) = delete;
-    std::vector<Ref<Component>>& List() { return lists()[depth_]; }
-
-private:
-    static std::deque<std::vector<Ref<Component>>>& lists() {
-        static std::deque<std::vector<Ref<Component>>> all;
-        return all;
-    }
-    static size_t& depth() {
-        static size_t current = 0;
-        return current;
-    }
-    size_t depth_;
-};
 
 bool callOne(Component& c, const MethodTable::Invoker& invoker, std::string_view method,
              const MethodArg& arg) {
@@ -88,7 +58,7 @@ MessageQueue& messages() {
 int CallByName(Object& object, std::string_view method, const MethodArg& arg) {
     int called = 0;
     // Ref-guarded walk: a method may add or destroy components.
-    WalkCopy copy;
+    WalkCopy<Component> copy;
     std::vector<Ref<Component>>& components = copy.List();
     for (const auto& c : object.Components()) {
         components.emplace_back(c.get());
