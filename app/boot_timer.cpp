@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "engine/scene/scenes.h"
+
 namespace app {
 namespace {
 
@@ -13,16 +15,22 @@ const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_
 
 }  // namespace
 
-void BootTimer::FrameShown(const std::string& scene) {
+void BootTimer::FrameStarting() {
+    if (enabled_) {
+        shownScene_ = engine::Scenes::ActiveName();
+    }
+}
+
+void BootTimer::FrameShown() {
     if (!enabled_) {
         return;
     }
     ++frames_;
     if (frames_ == 1) {
-        startScene_ = scene;
+        startScene_ = shownScene_;
         return;
     }
-    if (scene == startScene_) {
+    if (shownScene_ == startScene_) {
         return;
     }
     const double ms =
@@ -30,7 +38,7 @@ void BootTimer::FrameShown(const std::string& scene) {
             .count();
     char figure[32];
     std::snprintf(figure, sizeof figure, "%.1f", ms);
-    out_ << "inkhold: scene \"" << scene << "\" first shown " << figure
+    out_ << "inkhold: scene \"" << shownScene_ << "\" first shown " << figure
          << " ms after the start, at frame " << frames_ << "\n";
     enabled_ = false;
 }

@@ -12,14 +12,17 @@ namespace app {
 class BootTimer {
 public:
     BootTimer(std::ostream& out, bool enabled) : out_(out), enabled_(enabled) {}
-    // Call after each frame with the scene that frame showed.
-    void FrameShown(const std::string& scene);
+    // Call before each frame runs (the scene it shows is the one active then) and after it was
+    // shown. Both do nothing once the line is out or when it was not asked for.
+    void FrameStarting();
+    void FrameShown();
 
 private:
     std::ostream& out_;
     bool enabled_;
     long frames_ = 0;
     std::string startScene_;
+    std::string shownScene_;
 };
 
 }  // namespace app

@@ -16,7 +16,6 @@
 #include "engine/host/host_bridge.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/runtime/frame_loop.h"
-#include "engine/scene/scenes.h"
 #include "engine/time/clock.h"
 #include "engine/window/window.h"
 
@@ -60,8 +59,9 @@ public:
         const bool startsEarly = watching && !options_.autoplay;
         if (startsEarly) {
             engine::Audio::UseMixer(engine::OpenAudioDevice());
-            bootTimer_.FrameShown(engine::Scenes::ActiveName());
+            bootTimer_.FrameStarting();
             engine::FrameLoop::RunFrame(kFixedFrame);
+            bootTimer_.FrameShown();
             ++frames_;
             earlyFrameEnd_ = std::chrono::steady_clock::now();
         }
@@ -102,7 +102,7 @@ private:
             lastFrame_ = renderer_->ReadFramebuffer();
         }
         window_->SwapBuffers();
-        bootTimer_.FrameShown(shownScene_);
+        bootTimer_.FrameShown();
         window_->PollEvents();
         if (watching) {
             paceFrame(*window_, frameStart_);
@@ -126,7 +126,7 @@ private:
             double now = window_->Now();
             double delta = watching ? std::min(now - previous, kLongestFrame) : kFixedFrame;
             previous = now;
-            shownScene_ = engine::Scenes::ActiveName();
+            bootTimer_.FrameStarting();
             engine::FrameLoop::RunFrame(delta);
         } while (afterFrame(watching));
         return true;
@@ -157,7 +157,6 @@ private:
     engine::RgbaImage lastFrame_;
     int64_t frames_ = 0;
     app::BootTimer bootTimer_;
-    std::string shownScene_;  // the scene the frame being drawn shows
     // When the frame played before the window opened ended.
     std::optional<std::chrono::steady_clock::time_point> earlyFrameEnd_;
     double frameStart_ = 0;

@@ -145,9 +145,9 @@ int main(int argc, char** argv) {
         int64_t frames = options.frames.value_or(kDefaultHeadlessFrames);
         app::BootTimer bootTimer(std::cout, options.reportBoot);
         for (int64_t i = 0; i < frames; ++i) {
-            const std::string scene = engine::Scenes::ActiveName();
+            bootTimer.FrameStarting();
             engine::FrameLoop::RunFrame(kHeadlessFrame);
-            bootTimer.FrameShown(scene);
+            bootTimer.FrameShown();
             run.AfterFrame();
         }
         // Errors in a headless run come from content (tables, templates, scenes).
