@@ -179,6 +179,7 @@ void InstallGame() {
     RegisterWidgetComponents(registry);
     RegisterEffectComponents(registry);
     registerScreenComponents(registry);
+    GameController::SetSettledListener(OpenEndScreen);
     engine::Runtime::OnReset("game", resetSingletons);
     engine::Runtime::AddContentCheck("tables", CheckTables);
     engine::Runtime::AddContentCheck("unit templates", CheckUnitTemplates);

@@ -10,7 +10,6 @@
 #include "game/core/game_controller.h"
 #include "game/core/player_data.h"
 #include "game/ui/screen_placement.h"
-#include "game/ui/ui_manager.h"
 
 namespace inkhold {
 
@@ -62,9 +61,10 @@ void Castal::OnDamage(float attack) {
 }
 
 void Castal::OnDead() {
+    // The castle writes its line at every fatal hit; whether the level is lost is settled by
+    // whichever end came first.
     engine::Log::Info("lose");
-    GameController::Instance().SetCurLevelState(LevelState::Lose);
-    UIManager::Instance().Open("LoseUI", {});
+    GameController::Instance().SettleLevel(LevelState::Lose);
 }
 
 const engine::MethodTable* Castal::Methods() const {

@@ -14,7 +14,6 @@
 #include "game/core/config.h"
 #include "game/core/coroutine_tool.h"
 #include "game/core/game_controller.h"
-#include "game/ui/ui_manager.h"
 
 namespace inkhold {
 
@@ -100,20 +99,26 @@ void UnitManager::destroyUnit(const engine::Ref<BaseUnit>& unit) {
         unit->Owner().Destroy();
     }
     if (EnemyUnits.empty()) {
-        engine::Log::Info("win");
-        declareWin();
+        declareWin(true);
     }
 }
 
 void UnitManager::CheckWin() {
     if (EnemyUnits.empty()) {
-        declareWin();
+        declareWin(false);
     }
 }
 
-void UnitManager::declareWin() {
-    GameController::Instance().SetCurLevelState(LevelState::Win);
-    UIManager::Instance().Open("WinUI", {});
+void UnitManager::declareWin(bool writeLogLine) {
+    // A level whose castle has already fallen stays lost: no line, no win screen, no reward.
+    GameController& game = GameController::Instance();
+    if (game.IsSettledOtherwise(LevelState::Win)) {
+        return;
+    }
+    if (writeLogLine) {
+        engine::Log::Info("win");
+    }
+    game.SettleLevel(LevelState::Win);
 }
 
 void UnitManager::ClearUnits() {

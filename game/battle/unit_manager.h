@@ -58,7 +58,7 @@ private:
     UnitManager() = default;
     static void setLayer(engine::Object& trans, int layer);
     void destroyUnit(const engine::Ref<BaseUnit>& unit);
-    void declareWin();
+    void declareWin(bool writeLogLine);
     Registry& side(bool enemies) { return enemies ? EnemyUnits : PlayerUnits; }
     UnitSpatialIndex& index(bool enemies) { return enemies ? mEnemyIndex : mPlayerIndex; }
 

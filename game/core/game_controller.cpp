@@ -1,6 +1,7 @@
 #include "game/core/game_controller.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/error.h"
 #include "game/battle/castal.h"
@@ -9,6 +10,7 @@
 namespace inkhold {
 
 std::unique_ptr<GameController> GameController::mInstance;
+GameController::SettledListener GameController::mSettledListener;
 
 GameController& GameController::Instance() {
     if (!mInstance) {
@@ -24,12 +26,36 @@ void GameController::ResetInstance() {
 void GameController::SetCurLevelState(LevelState state) {
     mCurLevelState = state;
     if (state == LevelState::CountingDown) {
+        ++mPlacedLevels;
         Castal* castle = Castal::Instance.get();
         if (castle == nullptr) {
             throw engine::EngineError("the battle scene has no castle (Castal) to set up");
         }
         castle->OnCreate();
     }
+}
+
+bool GameController::IsSettledOtherwise(LevelState outcome) const {
+    return (mCurLevelState == LevelState::Win || mCurLevelState == LevelState::Lose) &&
+           mCurLevelState != outcome;
+}
+
+bool GameController::SettleLevel(LevelState outcome) {
+    if (outcome != LevelState::Win && outcome != LevelState::Lose) {
+        throw engine::EngineError("a level can only be settled as Win or Lose");
+    }
+    if (IsSettledOtherwise(outcome)) {
+        return false;
+    }
+    SetCurLevelState(outcome);
+    if (mSettledListener) {
+        mSettledListener(outcome);
+    }
+    return true;
+}
+
+void GameController::SetSettledListener(SettledListener listener) {
+    mSettledListener = std::move(listener);
 }
 
 void GameController::OnSetLevel(int level) {

@@ -1,5 +1,7 @@
 #include "game/draw/draw.h"
 
+#include <vector>
+
 #include "engine/core/layers.h"
 #include "engine/input/pointer.h"
 #include "engine/physics/physics.h"
@@ -9,6 +11,7 @@
 #include "game/core/config.h"
 #include "game/core/game_controller.h"
 #include "game/core/player_data.h"
+#include "game/draw/formation.h"
 #include "game/ui/ink_display.h"
 #include "game/ui/ui_manager.h"
 
@@ -19,9 +22,20 @@ constexpr float kMinPieceLength = 0.5f;
 }  // namespace
 
 void Draw::FrameTick() {
-    LevelState state = GameController::Instance().CurLevelState();
+    GameController& game = GameController::Instance();
+    LevelState state = game.CurLevelState();
+    // A stroke belongs to the level it was drawn in: one still held when that level ends, or
+    // when another is placed, is dropped without a soldier, so its lift (often the tap that
+    // replays) cannot place the old stroke in the new level.
     if (state != LevelState::CountingDown && state != LevelState::Running) {
+        if (mDraging || !mLines.empty() || !mLinePoints.empty()) {
+            dropStroke();
+        }
         return;
+    }
+    if (mStrokeLevel != game.PlacedLevels()) {
+        mStrokeLevel = game.PlacedLevels();
+        dropStroke();
     }
     const engine::PointerState& pointer = engine::Pointer::Current();
     if (pointer.wentDown) {
@@ -115,39 +129,35 @@ void Draw::releaseLines() {
 }
 
 void Draw::setFormation() {
-    // A type without a spacing (anything but the five fighters) places nobody.
-    if (ItemSize <= 0) {
-        mLinePoints.clear();
+    std::vector<engine::Vec3> places = FormationPoints(mLinePoints, ItemSize);
+    mLinePoints.clear();
+    // A type without a spacing (anything but the five fighters) places nobody and costs nothing.
+    if (places.empty()) {
         return;
     }
     GameController& game = GameController::Instance();
     int cost =
         Config::Instance().GetInkCost(UnitTypeName(UnitManager::Instance().SelectedUnitType));
-    float carry = 0;
-    for (size_t k = 0; k + 1 < mLinePoints.size(); ++k) {
-        engine::Vec3 dir = engine::Normalize(mLinePoints[k + 1] - mLinePoints[k]);
-        float length = engine::Distance(mLinePoints[k], mLinePoints[k + 1]) + carry;
-        int n = static_cast<int>(length / ItemSize);
-        if (ItemSize <= length && n > 0) {
-            for (int i = 0; i < n; ++i) {
-                engine::Vec3 point = mLinePoints[k] + dir * (ItemSize - carry + ItemSize * i);
-                if (game.InkRest >= cost) {
-                    setSoldierPos(point);
-                    game.InkRest -= cost;
-                    // The battle screen redraws its ink bars when it is open; without it the
-                    // formation still pays and places its soldiers.
-                    if (UIManager::Exists()) {
-                        if (auto* screen =
-                                dynamic_cast<InkDisplay*>(UIManager::Instance().GetUI("GameUI"))) {
-                            screen->SetInk();
-                        }
-                    }
-                }
+    for (engine::Vec3 place : places) {
+        if (game.InkRest < cost) {
+            continue;
+        }
+        setSoldierPos(place);
+        game.InkRest -= cost;
+        // The battle screen redraws its ink bars when it is open; without it the formation
+        // still pays and places its soldiers.
+        if (UIManager::Exists()) {
+            if (auto* screen = dynamic_cast<InkDisplay*>(UIManager::Instance().GetUI("GameUI"))) {
+                screen->SetInk();
             }
         }
-        carry = length - ItemSize * n;
     }
+}
+
+void Draw::dropStroke() {
+    mDraging = false;
     mLinePoints.clear();
+    releaseLines();
 }
 
 void Draw::setSoldierPos(engine::Vec3 pos) {

@@ -1,7 +1,8 @@
 // Draw: while a level counts down or runs, the finger's path over the battlefield ground is laid
 // out as a chain of line pieces; when the finger lifts, soldiers of the selected unit type stand
-// at even spacing along the path, each paid with ink, and the pieces vanish. Driven only by its
-// frame tick (frame clock); line pieces are pooled and never destroyed.
+// at even spacing along the path, each paid with ink, and the pieces vanish. A stroke still in
+// progress when its level ends or another level is placed is dropped. Driven only by its frame
+// tick (frame clock); line pieces are pooled and never destroyed.
 #pragma once
 
 #include <deque>
@@ -36,6 +37,8 @@ private:
     void releaseLines();
     void setFormation();
     void setSoldierPos(engine::Vec3 pos);
+    // Forgets the stroke in progress: no soldier, pieces back to the pool, points cleared.
+    void dropStroke();
     // Where a screen point meets the Ground object, if it does.
     bool groundPoint(engine::Vec2 screen, engine::Vec3& point) const;
 
@@ -44,6 +47,8 @@ private:
     std::deque<engine::Ref<engine::Object>> mLinePool;
     std::vector<engine::Ref<engine::Object>> mLines;
     std::vector<engine::Vec3> mLinePoints;
+    // The level (GameController::PlacedLevels) the stroke in progress belongs to.
+    int mStrokeLevel = -1;
 };
 
 }  // namespace inkhold

@@ -30,9 +30,24 @@ void onClick(Screen& screen, engine::Object& button, void (Screen::*handler)()) 
                                {});
 }
 
-void closeBoth(const char* endScreen) {
-    UIManager::Instance().Close(endScreen, {});
+void closeIfOpen(const char* screen) {
+    if (UIManager::Instance().GetUI(screen) != nullptr) {
+        UIManager::Instance().Close(screen, {});
+    }
+}
+
+// Every road off an end screen closes both end screens and the battle screen, so that no end
+// screen outlives its level, whatever opened it.
+void closeWinRoad() {
+    UIManager::Instance().Close("WinUI", {});
     UIManager::Instance().Close("GameUI", {});
+    closeIfOpen("LoseUI");
+}
+
+void closeLoseRoad() {
+    UIManager::Instance().Close("GameUI", {});
+    UIManager::Instance().Close("LoseUI", {});
+    closeIfOpen("WinUI");
 }
 
 // Diamonds stop at the largest stored number instead of wrapping round to a debt.
@@ -49,6 +64,10 @@ AdsManager& ads() {
 }
 
 }  // namespace
+
+void OpenEndScreen(LevelState outcome) {
+    UIManager::Instance().Open(outcome == LevelState::Win ? "WinUI" : "LoseUI", {});
+}
 
 int WinUI::LevelReward() {
     const JsonRecord& level =
@@ -93,7 +112,7 @@ void WinUI::onAdsBtnClicked() {
 
 void WinUI::onRewardFinish(const std::string& num) {
     int reward = LevelReward();
-    closeBoth("WinUI");
+    closeWinRoad();
     PlayerData& player = PlayerData::Instance();
     // A bad answer counts as "1" (nothing earned on top), so it neither crashes nor stalls the
     // screen.
@@ -114,7 +133,7 @@ void WinUI::onNextBtnClicked() {
 
 void WinUI::onInterstitialFinish() {
     int reward = LevelReward();
-    closeBoth("WinUI");
+    closeWinRoad();
     PlayerData& player = PlayerData::Instance();
     addDiamonds(player, reward);
     player.SetCurLevel(player.CurLevel() + 1);
@@ -131,7 +150,7 @@ void WinUI::onRestartBtnClicked() {
 }
 
 void WinUI::onRestartInterstitialFinish() {
-    closeBoth("WinUI");
+    closeWinRoad();
     GameManager::Instance().Restart();
     GameController::Instance().SetCurLevelState(LevelState::CountingDown);
 }
@@ -139,7 +158,7 @@ void WinUI::onRestartInterstitialFinish() {
 void WinUI::onReturnBtnClicked() {
     PlayerData& player = PlayerData::Instance();
     player.SetCurLevel(player.CurLevel() + 1);
-    closeBoth("WinUI");
+    closeWinRoad();
     GameManager::Instance().ToMain();
     GameController::Instance().SetCurLevelState(LevelState::Waitting);
 }
@@ -163,15 +182,13 @@ void LoseUI::onRestartBtnClicked() {
 }
 
 void LoseUI::onRestartInterstitialFinish() {
-    UIManager::Instance().Close("GameUI", {});
-    UIManager::Instance().Close("LoseUI", {});
+    closeLoseRoad();
     GameManager::Instance().Restart();
     GameController::Instance().SetCurLevelState(LevelState::CountingDown);
 }
 
 void LoseUI::onReturnBtnClicked() {
-    UIManager::Instance().Close("GameUI", {});
-    UIManager::Instance().Close("LoseUI", {});
+    closeLoseRoad();
     GameManager::Instance().ToMain();
     GameController::Instance().SetCurLevelState(LevelState::Waitting);
 }

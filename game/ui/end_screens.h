@@ -1,7 +1,7 @@
 // The screens that end a level: WinUI (no enemy left) reports the completed level, shows its
 // reward and offers to claim it multiplied by a rewarded advertisement, to go on or replay after
 // an interstitial, or to return; LoseUI (the castle fell) offers a replay or the return. Every
-// road closes the end screen and the battle screen.
+// road closes both end screens and the battle screen.
 #pragma once
 
 #include <string>
@@ -9,9 +9,13 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
+#include "game/core/level_state.h"
 #include "game/ui/ui_base.h"
 
 namespace inkhold {
+
+// The screen side's answer to a settled level: "WinUI" for a win, "LoseUI" for a loss.
+void OpenEndScreen(LevelState outcome);
 
 class WinUI : public UIBase {
     ENGINE_COMPONENT(WinUI)

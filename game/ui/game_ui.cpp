@@ -1,8 +1,7 @@
 #include "game/ui/game_ui.h"
 
-#include <sstream>
-
 #include "engine/core/error.h"
+#include "engine/core/number_text.h"
 #include "engine/json/json.h"
 #include "engine/scene/instantiate.h"
 #include "engine/time/clock.h"
@@ -124,10 +123,8 @@ void GameUI::inkAutoPlus() {
 }
 
 void GameUI::onAddReward(float) {
-    std::ostringstream text;
-    text << GameController::Instance().RewardThisLevel;
     if (auto* label = Reward->GetComponentInChildren<engine::Text>(true)) {
-        label->text = text.str();
+        label->text = engine::ShortestText(GameController::Instance().RewardThisLevel);
     }
     for (BaseAnim* anim : Reward->GetComponents<BaseAnim>()) {
         anim->Play();

@@ -9,6 +9,7 @@
 #include "game/core/config.h"
 #include "game/core/game_controller.h"
 #include "game/draw/draw.h"
+#include "game/draw/formation.h"
 #include "support/game_test.h"
 
 namespace {
@@ -164,5 +165,45 @@ TEST_F(DrawTest, NothingIsSeenOutsideTheCountdownAndTheBattle) {
     EXPECT_TRUE(SoldierXs().empty());
     EXPECT_EQ(draw->PooledLineCount(), 0u);
 }
+
+TEST(FormationTest, AWholeNumberOfSpacingsGetsEveryPlace) {
+    // Nine units along x in uneven pieces whose float lengths sum to a hair under three spacings.
+    std::vector<engine::Vec3> stroke;
+    for (float x : {0.0f, 1.41112256f, 6.83413935f, 8.03719139f, 9.0f}) {
+        stroke.push_back({1 + x, 0, 2});
+    }
+    std::vector<engine::Vec3> places = inkhold::FormationPoints(stroke, 3);
+    ASSERT_EQ(places.size(), 3u);
+    for (size_t i = 0; i < places.size(); ++i) {
+        EXPECT_NEAR(places[i].x, 4 + 3.0f * i, 1e-4f) << i;
+        EXPECT_EQ(places[i].z, 2);
+    }
+    EXPECT_EQ(inkhold::FormationPoints(stroke, 3.01f).size(), 2u);  // a real shortfall stays one
+    EXPECT_TRUE(inkhold::FormationPoints(stroke, 0).empty());
+}
+
+class StrokeAcrossLevelEndTest : public DrawTest, public testing::WithParamInterface<LevelState> {};
+
+TEST_P(StrokeAcrossLevelEndTest, AStrokeHeldWhenTheLevelEndsIsDroppedWithoutSoldiers) {
+    Stroke(Straight(-3, 8), false);
+    ASSERT_EQ(draw->LineCount(), 11u);
+    GameController::Instance().SetCurLevelState(GetParam());
+    Step();
+    EXPECT_EQ(draw->LineCount(), 0u);
+    EXPECT_EQ(draw->PooledLineCount(), 11u);
+    EXPECT_TRUE(draw->LinePoints().empty());
+
+    // The next level runs and the finger lifts there (the tap that replayed): nobody comes.
+    GameController::Instance().SetCurLevelState(LevelState::Running);
+    engine::Pointer::QueueRelease(screenAt(8, 0));
+    Step();
+    EXPECT_TRUE(SoldierXs().empty());
+    EXPECT_EQ(GameController::Instance().InkRest, 100);
+    Stroke(Straight(-3, 8));  // and the next stroke works as ever
+    EXPECT_EQ(SoldierXs().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, StrokeAcrossLevelEndTest,
+                         testing::Values(LevelState::Win, LevelState::Lose, LevelState::Waitting));
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/scene/resources.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/text.h"
 #include "game/core/ads_manager.h"
 #include "game/core/config.h"
 #include "game/core/game_controller.h"
 #include "game/core/player_data.h"
 #include "game/ui/end_screens.h"
+#include "game/ui/game_ui.h"
 #include "game/ui/main_ui.h"
 #include "game/ui/ui_manager.h"
 #include "support/screens_test.h"
@@ -123,6 +126,62 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(WinRoad{"NextBtn", "", 100, true}, WinRoad{"AdsBtn", "3", 300, true},
                     WinRoad{"AdsBtn", "0", 0, true}, WinRoad{"AdsBtn", "1", 100, true},
                     WinRoad{"AdsBtn", "lots", 100, true}, WinRoad{"ReturnBtn", "", 0, true}));
+
+struct LevelTypeRoad {
+    int level;
+    float coinBoxDamage;
+    const char* button;
+    const char* answer;
+    const char* rewardText;  // "" where the screen's model text stays
+    int paid;
+};
+
+class LevelTypeRoadTest : public ScreensTest, public testing::WithParamInterface<LevelTypeRoad> {};
+
+// Level 4 is a coin-box level (its reward is the damage, cut to whole diamonds); level 7 pays
+// nothing on any road.
+TEST_P(LevelTypeRoadTest, TheLevelsTypeDecidesWhatEveryRoadPays) {
+    const LevelTypeRoad& road = GetParam();
+    player().SetCurLevel(road.level);
+    GameController::Instance().RewardThisLevel = road.coinBoxDamage;
+    const std::string modelText = [] {
+        engine::Ref<const engine::Object> model =
+            engine::Resources::LoadTemplate("Prefabs/UI/WinUI");
+        return model->GetTransform().Find("Panel/RewardTxt")->GetComponent<engine::Text>()->text;
+    }();
+    engine::Object& win = Screen("WinUI");
+    EXPECT_EQ(win.GetComponent<inkhold::WinUI>()->RewardTxt->text,
+              *road.rewardText ? std::string(road.rewardText) : modelText);
+    ClickPath(win, std::string("Panel/") + road.button);
+    if (*road.answer) {
+        Host().AnswerPending("ShowRewardVideo", road.answer);
+    }
+    Step();
+    EXPECT_EQ(player().Diamond(), 500 + road.paid);
+    EXPECT_EQ(player().CurLevel(), road.level + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, LevelTypeRoadTest,
+                         testing::Values(LevelTypeRoad{4, 37.8f, "NextBtn", "", "$37", 37},
+                                         LevelTypeRoad{4, 37.8f, "AdsBtn", "2", "$37", 74},
+                                         LevelTypeRoad{4, 37.8f, "ReturnBtn", "", "$37", 0},
+                                         LevelTypeRoad{7, 37.8f, "NextBtn", "", "", 0},
+                                         LevelTypeRoad{7, 37.8f, "AdsBtn", "3", "", 0},
+                                         LevelTypeRoad{7, 37.8f, "ReturnBtn", "", "", 0}));
+
+// The battle screen's reward counter writes the sum as the other counters do: in full, never
+// cut to six digits or in exponent form.
+TEST_F(ScreensTest, BattleScreenRewardIsWrittenInItsShortestFullForm) {
+    player().SetCurLevel(4);
+    engine::Object& battle = Screen("GameUI");
+    auto* screen = battle.GetComponent<inkhold::GameUI>();
+    for (auto [sum, text] :
+         {std::pair{1234567.5f, "1234567.5"}, std::pair{37.8f, "37.8"}, std::pair{300.0f, "300"}}) {
+        GameController::Instance().RewardThisLevel = sum;
+        GameController::Instance().AddRewardThisLevel(1);
+        EXPECT_EQ(screen->Reward->GetComponentInChildren<engine::Text>(true)->text, text);
+    }
+}
 
 TEST_F(ScreensTest, LoseRoadsKeepLevelAndDiamonds) {
     engine::Object& lose = Screen("LoseUI");
