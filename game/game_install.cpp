@@ -30,6 +30,7 @@
 #include "game/ui/game_ui.h"
 #include "game/ui/main_scene_showcase.h"
 #include "game/ui/main_ui.h"
+#include "game/ui/screen_listeners.h"
 #include "game/ui/setting_ui.h"
 #include "game/ui/test_max_level_ui.h"
 #include "game/ui/ui_base.h"
@@ -179,7 +180,8 @@ void InstallGame() {
     RegisterWidgetComponents(registry);
     RegisterEffectComponents(registry);
     registerScreenComponents(registry);
-    GameController::SetSettledListener(OpenEndScreen);
+    InstallBattleListeners();
+    InstallScreenListeners();
     engine::Runtime::OnReset("game", resetSingletons);
     engine::Runtime::AddContentCheck("tables", CheckTables);
     engine::Runtime::AddContentCheck("unit templates", CheckUnitTemplates);

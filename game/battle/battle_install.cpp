@@ -1,8 +1,10 @@
 #include "game/battle/battle_install.h"
 
+#include "engine/core/error.h"
 #include "game/battle/archer.h"
 #include "game/battle/arrow.h"
 #include "game/battle/base_unit.h"
+#include "game/battle/castal.h"
 #include "game/battle/coin_box.h"
 #include "game/battle/coin_box_hud.h"
 #include "game/battle/deactivate_after.h"
@@ -11,6 +13,8 @@
 #include "game/battle/hop_lite.h"
 #include "game/battle/hud_manager.h"
 #include "game/battle/knight.h"
+#include "game/battle/unit_manager.h"
+#include "game/core/game_controller.h"
 
 namespace inkhold {
 
@@ -39,6 +43,21 @@ void RegisterUnitComponents(engine::ComponentRegistry& registry) {
     registry.Register<CoinBoxHud>().Field("Temp", &CoinBoxHud::Temp);
     registry.Register<HudManager>();
     registry.Register<DeactivateAfter>().Field("Delay", &DeactivateAfter::Delay);
+}
+
+void InstallBattleListeners() {
+    GameController::SetLevelPlacedListener([] {
+        Castal* castle = Castal::Instance.get();
+        if (castle == nullptr) {
+            throw engine::EngineError("the battle scene has no castle (Castal) to set up");
+        }
+        castle->OnCreate();
+    });
+    UnitManager::SetClearedListener([] {
+        if (CoinBoxHud* hud = CoinBoxHud::Instance.get()) {
+            hud->ClearCoinBoxHuds();
+        }
+    });
 }
 
 void ResetUnitStatics() {

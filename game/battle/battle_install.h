@@ -1,4 +1,6 @@
-// The battle's component types and the statics they share (pools, instances), for InstallGame.
+// The battle's component types, its answers to the level flow (the castle set up at each placed
+// level, the HUDs cleared with the units) and the statics they share (pools, instances), for
+// InstallGame.
 #pragma once
 
 #include "engine/scene/component_registry.h"
@@ -6,6 +8,8 @@
 namespace inkhold {
 
 void RegisterUnitComponents(engine::ComponentRegistry& registry);
+// Once per process; the listeners outlive resets.
+void InstallBattleListeners();
 // Back to the start of a run: pools emptied, shared instances forgotten.
 void ResetUnitStatics();
 

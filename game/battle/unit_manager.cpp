@@ -1,16 +1,14 @@
 #include "game/battle/unit_manager.h"
 
-#include <vector>
+#include <utility>
 
 #include "engine/core/error.h"
 #include "engine/core/layers.h"
-#include "engine/core/log.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/resources.h"
 #include "game/battle/castal.h"
-#include "game/battle/coin_box_hud.h"
 #include "game/core/config.h"
 #include "game/core/coroutine_tool.h"
 #include "game/core/game_controller.h"
@@ -18,6 +16,7 @@
 namespace inkhold {
 
 std::unique_ptr<UnitManager> UnitManager::mInstance;
+UnitManager::ClearedListener UnitManager::mClearedListener;
 
 UnitManager& UnitManager::Instance() {
     if (!mInstance) {
@@ -103,24 +102,6 @@ void UnitManager::destroyUnit(const engine::Ref<BaseUnit>& unit) {
     }
 }
 
-void UnitManager::CheckWin() {
-    if (EnemyUnits.empty()) {
-        declareWin(false);
-    }
-}
-
-void UnitManager::declareWin(bool writeLogLine) {
-    // A level whose castle has already fallen stays lost: no line, no win screen, no reward.
-    GameController& game = GameController::Instance();
-    if (game.IsSettledOtherwise(LevelState::Win)) {
-        return;
-    }
-    if (writeLogLine) {
-        engine::Log::Info("win");
-    }
-    game.SettleLevel(LevelState::Win);
-}
-
 void UnitManager::ClearUnits() {
     for (auto& [id, unit] : EnemyUnits) {
         if (unit) {
@@ -136,43 +117,13 @@ void UnitManager::ClearUnits() {
     PlayerUnits.clear();
     mEnemyIndex.Clear();
     mPlayerIndex.Clear();
-    if (CoinBoxHud* hud = CoinBoxHud::Instance.get()) {
-        hud->ClearCoinBoxHuds();
+    if (mClearedListener) {
+        mClearedListener();
     }
 }
 
-BaseUnit* UnitManager::NearestUnit(bool enemies, engine::Vec3 from, const BaseUnit* likely) {
-    if (!sReferenceSearch) {
-        return index(enemies).Nearest(side(enemies), from, likely);
-    }
-    BaseUnit* best = nullptr;
-    float bestDistance = 0;
-    for (const auto& [id, candidate] : side(enemies)) {
-        BaseUnit* unit = candidate.get();
-        if (unit == nullptr || unit->CurState == UnitState::None) {
-            continue;
-        }
-        float distance = engine::Distance(from, unit->GetTransform().Position());
-        if (best == nullptr || distance < bestDistance) {
-            best = unit;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-void UnitManager::UnitsNear(bool enemies, engine::Vec3 center, float radius,
-                            std::vector<BaseUnit*>& out) {
-    if (!sReferenceSearch) {
-        index(enemies).Near(side(enemies), center, radius, out);
-        return;
-    }
-    out.clear();
-    for (const auto& [id, candidate] : side(enemies)) {
-        if (BaseUnit* unit = candidate.get()) {
-            out.push_back(unit);
-        }
-    }
+void UnitManager::SetClearedListener(ClearedListener listener) {
+    mClearedListener = std::move(listener);
 }
 
 void UnitManager::setLayer(engine::Object& trans, int layer) {

@@ -1,11 +1,13 @@
 // The registry of live units, one map per side keyed by ID (in registration order, IDs only
 // rise). Makes units from cached templates, gives each an ID and its side's collision layer,
 // removes dead units one second after they die, empties everything when a level is left or
-// restarted, and declares the win when the enemy side is empty. Made on first use, kept for the
-// run. Searches go through a spatial index of each side, or, with the reference search, walk the
-// registry. Main thread only; registries change only outside enumerations.
+// restarted (telling the cleared listener, which clears the battle's HUDs), and declares the win
+// when the enemy side is empty (win_rule.cpp). Made on first use, kept for the run. Searches
+// (unit_search.cpp) go through a spatial index of each side, or, with the reference search, walk
+// the registry. Main thread only; registries change only outside enumerations.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +56,10 @@ public:
 
     int NextID() const { return mIDCount; }
 
+    // Told at the end of every ClearUnits; it outlives the manager's resets.
+    using ClearedListener = std::function<void()>;
+    static void SetClearedListener(ClearedListener listener);
+
 private:
     UnitManager() = default;
     static void setLayer(engine::Object& trans, int layer);
@@ -63,6 +69,7 @@ private:
     UnitSpatialIndex& index(bool enemies) { return enemies ? mEnemyIndex : mPlayerIndex; }
 
     static std::unique_ptr<UnitManager> mInstance;
+    static ClearedListener mClearedListener;
     std::map<std::string, engine::Ref<const engine::Object>> mUnitTemps;
     int mIDCount = 0;
     UnitSpatialIndex mEnemyIndex;

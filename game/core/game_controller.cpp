@@ -4,13 +4,14 @@
 #include <utility>
 
 #include "engine/core/error.h"
-#include "game/battle/castal.h"
 #include "game/core/config.h"
 
 namespace inkhold {
 
 std::unique_ptr<GameController> GameController::mInstance;
 GameController::SettledListener GameController::mSettledListener;
+GameController::LevelPlacedListener GameController::mLevelPlacedListener;
+GameController::InkSpentListener GameController::mInkSpentListener;
 
 GameController& GameController::Instance() {
     if (!mInstance) {
@@ -27,11 +28,9 @@ void GameController::SetCurLevelState(LevelState state) {
     mCurLevelState = state;
     if (state == LevelState::CountingDown) {
         ++mPlacedLevels;
-        Castal* castle = Castal::Instance.get();
-        if (castle == nullptr) {
-            throw engine::EngineError("the battle scene has no castle (Castal) to set up");
+        if (mLevelPlacedListener) {
+            mLevelPlacedListener();
         }
-        castle->OnCreate();
     }
 }
 
@@ -56,6 +55,20 @@ bool GameController::SettleLevel(LevelState outcome) {
 
 void GameController::SetSettledListener(SettledListener listener) {
     mSettledListener = std::move(listener);
+}
+
+void GameController::SetLevelPlacedListener(LevelPlacedListener listener) {
+    mLevelPlacedListener = std::move(listener);
+}
+
+void GameController::SetInkSpentListener(InkSpentListener listener) {
+    mInkSpentListener = std::move(listener);
+}
+
+void GameController::NotifyInkSpent() {
+    if (mInkSpentListener) {
+        mInkSpentListener();
+    }
 }
 
 void GameController::OnSetLevel(int level) {

@@ -18,7 +18,8 @@ public:
     static void ResetInstance();
 
     LevelState CurLevelState() const { return mCurLevelState; }
-    // Every write of CountingDown also sets up the castle in play (Castal.OnCreate).
+    // Every write of CountingDown also sets up the castle in play (Castal.OnCreate), through the
+    // level placed listener.
     void SetCurLevelState(LevelState state);
 
     // Ends the level in play with Win or Lose and tells the settled listener. The first outcome
@@ -36,6 +37,16 @@ public:
     // level (a stroke in progress) can tell that another has started.
     int PlacedLevels() const { return mPlacedLevels; }
 
+    // What the battle side does at each placed level (the castle's set-up), called on every write
+    // of CountingDown; and what the screen side does when a payment lowered InkRest (the battle
+    // screen redraws its ink bars). Both outlive the controller's resets.
+    using LevelPlacedListener = std::function<void()>;
+    static void SetLevelPlacedListener(LevelPlacedListener listener);
+    using InkSpentListener = std::function<void()>;
+    static void SetInkSpentListener(InkSpentListener listener);
+    // Tells the screen side that InkRest was just lowered by a payment.
+    void NotifyInkSpent();
+
     // Fills InkRest with the "Max" of the ink table's record for that ink level.
     void OnSetLevel(int level);
     // Tells the battle screen about a reward just added; RewardThisLevel is raised by the caller.
@@ -52,6 +63,8 @@ private:
     LevelState mCurLevelState = LevelState::Waitting;
     int mPlacedLevels = 0;
     static SettledListener mSettledListener;
+    static LevelPlacedListener mLevelPlacedListener;
+    static InkSpentListener mInkSpentListener;
 };
 
 }  // namespace inkhold

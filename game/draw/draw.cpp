@@ -12,8 +12,6 @@
 #include "game/core/game_controller.h"
 #include "game/core/player_data.h"
 #include "game/draw/formation.h"
-#include "game/ui/ink_display.h"
-#include "game/ui/ui_manager.h"
 
 namespace inkhold {
 namespace {
@@ -144,13 +142,7 @@ void Draw::setFormation() {
         }
         setSoldierPos(place);
         game.InkRest -= cost;
-        // The battle screen redraws its ink bars when it is open; without it the formation
-        // still pays and places its soldiers.
-        if (UIManager::Exists()) {
-            if (auto* screen = dynamic_cast<InkDisplay*>(UIManager::Instance().GetUI("GameUI"))) {
-                screen->SetInk();
-            }
-        }
+        game.NotifyInkSpent();
     }
 }
 

@@ -1,7 +1,7 @@
 // GameUI: the screen over the battle. Shows the level, the diamonds and the ink supply, counts
 // 3, 2, 1 and a start text (real time) and then sets the level running, refills ink while it runs
 // (game time), offers the level's unit types as toggles and, in coin-box levels, shows the reward
-// gathered so far. The drawing calls SetInk after every soldier it pays for.
+// gathered so far. SetInk runs after every soldier the drawing pays for.
 #pragma once
 
 #include <string>
@@ -11,12 +11,11 @@
 #include "engine/core/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/ui/ink_display.h"
 #include "game/ui/ui_base.h"
 
 namespace inkhold {
 
-class GameUI : public UIBase, public InkDisplay {
+class GameUI : public UIBase {
     ENGINE_COMPONENT(GameUI)
     // Sprite resource paths, by unit type value (0 Knight ... 4 Giant).
     std::vector<std::string> UnitCut;
@@ -33,7 +32,7 @@ class GameUI : public UIBase, public InkDisplay {
     engine::Ref<engine::Object> SelectionItem;
 
     void OnOpen(const std::vector<std::any>& param) override;
-    void SetInk() override;
+    void SetInk();
     void FrameTick() override;
 
 private:

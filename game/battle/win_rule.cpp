@@ -1,0 +1,26 @@
+// The win rule: a level is won when no enemy is left, unless its castle has already fallen.
+#include "engine/core/log.h"
+#include "game/battle/unit_manager.h"
+#include "game/core/game_controller.h"
+
+namespace inkhold {
+
+void UnitManager::CheckWin() {
+    if (EnemyUnits.empty()) {
+        declareWin(false);
+    }
+}
+
+void UnitManager::declareWin(bool writeLogLine) {
+    // A level whose castle has already fallen stays lost: no line, no win screen, no reward.
+    GameController& game = GameController::Instance();
+    if (game.IsSettledOtherwise(LevelState::Win)) {
+        return;
+    }
+    if (writeLogLine) {
+        engine::Log::Info("win");
+    }
+    game.SettleLevel(LevelState::Win);
+}
+
+}  // namespace inkhold

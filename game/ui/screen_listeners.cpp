@@ -1,0 +1,22 @@
+#include "game/ui/screen_listeners.h"
+
+#include "game/core/game_controller.h"
+#include "game/ui/end_screens.h"
+#include "game/ui/game_ui.h"
+#include "game/ui/ui_manager.h"
+
+namespace inkhold {
+
+void InstallScreenListeners() {
+    GameController::SetSettledListener(OpenEndScreen);
+    // Without the battle screen (a bare scene in a test) the formation still pays and places.
+    GameController::SetInkSpentListener([] {
+        if (UIManager::Exists()) {
+            if (auto* screen = dynamic_cast<GameUI*>(UIManager::Instance().GetUI("GameUI"))) {
+                screen->SetInk();
+            }
+        }
+    });
+}
+
+}  // namespace inkhold
