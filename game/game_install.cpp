@@ -32,6 +32,7 @@
 #include "game/ui/main_ui.h"
 #include "game/ui/screen_listeners.h"
 #include "game/ui/setting_ui.h"
+#include "game/ui/stroke_cue.h"
 #include "game/ui/test_max_level_ui.h"
 #include "game/ui/ui_base.h"
 #include "game/ui/ui_manager.h"
@@ -130,6 +131,13 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<MainSceneRandomUnits>().Field("UnitGroups",
                                                     &MainSceneRandomUnits::UnitGroups);
     registry.Register<MainScenePresetUnit>().Field("Type", &MainScenePresetUnit::Type);
+    registry.Register<StrokeCue>()
+        .Field("Label", &StrokeCue::Label)
+        .Field("InkBar", &StrokeCue::InkBar)
+        .Field("InkFill", &StrokeCue::InkFill)
+        .Field("FlashColor", &StrokeCue::FlashColor)
+        .Field("ShowSeconds", &StrokeCue::ShowSeconds)
+        .Field("ShakeSeconds", &StrokeCue::ShakeSeconds);
     registry.Register<WinUI>()
         .Inherit<UIBase>()
         .Field("LevelTxt", &WinUI::LevelTxt)

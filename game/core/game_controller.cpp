@@ -12,6 +12,7 @@ std::unique_ptr<GameController> GameController::mInstance;
 GameController::SettledListener GameController::mSettledListener;
 GameController::LevelPlacedListener GameController::mLevelPlacedListener;
 GameController::InkSpentListener GameController::mInkSpentListener;
+GameController::StrokeRefusedListener GameController::mStrokeRefusedListener;
 
 GameController& GameController::Instance() {
     if (!mInstance) {
@@ -68,6 +69,16 @@ void GameController::SetInkSpentListener(InkSpentListener listener) {
 void GameController::NotifyInkSpent() {
     if (mInkSpentListener) {
         mInkSpentListener();
+    }
+}
+
+void GameController::SetStrokeRefusedListener(StrokeRefusedListener listener) {
+    mStrokeRefusedListener = std::move(listener);
+}
+
+void GameController::NotifyStrokeRefused(StrokeRefusal why) {
+    if (mStrokeRefusedListener) {
+        mStrokeRefusedListener(why);
     }
 }
 

@@ -12,6 +12,9 @@
 
 namespace inkhold {
 
+// Why a lift of the finger placed no soldier.
+enum class StrokeRefusal { TooShort, NoInk, OffTheField };
+
 class GameController {
 public:
     static GameController& Instance();
@@ -47,6 +50,11 @@ public:
     // Tells the screen side that InkRest was just lowered by a payment.
     void NotifyInkSpent();
 
+    // Tells the screen side that a lift placed nobody, and why.
+    void NotifyStrokeRefused(StrokeRefusal why);
+    using StrokeRefusedListener = std::function<void(StrokeRefusal why)>;
+    static void SetStrokeRefusedListener(StrokeRefusedListener listener);
+
     // Fills InkRest with the "Max" of the ink table's record for that ink level.
     void OnSetLevel(int level);
     // Tells the battle screen about a reward just added; RewardThisLevel is raised by the caller.
@@ -65,6 +73,7 @@ private:
     static SettledListener mSettledListener;
     static LevelPlacedListener mLevelPlacedListener;
     static InkSpentListener mInkSpentListener;
+    static StrokeRefusedListener mStrokeRefusedListener;
 };
 
 }  // namespace inkhold

@@ -17,6 +17,8 @@ namespace inkhold {
 namespace {
 constexpr float kRayLength = 100;
 constexpr float kMinPieceLength = 0.5f;
+// Enough for every stroke of a level; a long replayed session keeps only the latest.
+constexpr size_t kKeptLifts = 256;
 }  // namespace
 
 void Draw::FrameTick() {
@@ -39,12 +41,31 @@ void Draw::FrameTick() {
     if (pointer.wentDown) {
         mDraging = true;
         mLastMousePos = {pointer.position.x, pointer.position.y, 0};
+        engine::Vec3 ground;
+        mPressOnGround = groundPoint(pointer.position, ground);
+        mPressOnUI = engine::Pointer::CapturedByUI();
     }
     if (pointer.wentUp) {
+        const bool live = mDraging;
+        const size_t shownPaid = mPreview.ShownPaid();
         ItemSize = getItemSize() * 2;
         mDraging = false;
-        setFormation();
+        const Formation formation = setFormation();
         releaseLines();
+        mPreview.Hide();
+        if (live) {
+            Lift lift{shownPaid, formation.placed, std::nullopt};
+            if (formation.placed == 0 && !mPressOnUI) {
+                lift.refused = !mPressOnGround         ? StrokeRefusal::OffTheField
+                               : formation.places == 0 ? StrokeRefusal::TooShort
+                                                       : StrokeRefusal::NoInk;
+                game.NotifyStrokeRefused(*lift.refused);
+            }
+            if (mLifts.size() == kKeptLifts) {
+                mLifts.erase(mLifts.begin());
+            }
+            mLifts.push_back(lift);
+        }
     }
     if (!mDraging) {
         return;
@@ -126,28 +147,44 @@ void Draw::releaseLines() {
     mLines.clear();
 }
 
-void Draw::setFormation() {
+Draw::Formation Draw::setFormation() {
     std::vector<engine::Vec3> places = FormationPoints(mLinePoints, ItemSize);
     mLinePoints.clear();
     // A type without a spacing (anything but the five fighters) places nobody and costs nothing.
     if (places.empty()) {
-        return;
+        return {};
     }
     GameController& game = GameController::Instance();
-    int cost =
-        Config::Instance().GetInkCost(UnitTypeName(UnitManager::Instance().SelectedUnitType));
-    for (engine::Vec3 place : places) {
-        if (game.InkRest < cost) {
-            continue;
-        }
-        setSoldierPos(place);
+    const int cost = selectedInkCost();
+    const size_t paid = PaidPlaceCount(places.size(), game.InkRest, cost);
+    for (size_t i = 0; i < paid; ++i) {
+        setSoldierPos(places[i]);
         game.InkRest -= cost;
         game.NotifyInkSpent();
     }
+    return {places.size(), paid};
+}
+
+int Draw::selectedInkCost() const {
+    return Config::Instance().GetInkCost(UnitTypeName(UnitManager::Instance().SelectedUnitType));
+}
+
+void Draw::LateFrameTick() {
+    if (!mDraging || mLinePoints.empty()) {
+        mPreview.Hide();
+        return;
+    }
+    // Spacing and payment as the lift will take them, from the frame's last ink.
+    std::vector<engine::Vec3> places = FormationPoints(mLinePoints, getItemSize() * 2);
+    size_t paid = places.empty() ? 0
+                                 : PaidPlaceCount(places.size(), GameController::Instance().InkRest,
+                                                  selectedInkCost());
+    mPreview.Show(places, paid, LineRoot.get(), MarkerItem.get(), UnpaidMarkerItem.get());
 }
 
 void Draw::dropStroke() {
     mDraging = false;
+    mPreview.Hide();
     mLinePoints.clear();
     releaseLines();
 }

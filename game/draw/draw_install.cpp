@@ -21,7 +21,9 @@ void RegisterDrawComponents(engine::ComponentRegistry& registry) {
         .Field("LineItem", &Draw::LineItem)
         .Field("Ground", &Draw::Ground)
         .Field("SoldierItem", &Draw::SoldierItem)
-        .Field("ItemSize", &Draw::ItemSize);
+        .Field("ItemSize", &Draw::ItemSize)
+        .Field("MarkerItem", &Draw::MarkerItem)
+        .Field("UnpaidMarkerItem", &Draw::UnpaidMarkerItem);
     registry.Register<Soldier>().Field("Speed", &Soldier::Speed);
     registry.Register<PresetPoint>().Field("Type", &PresetPoint::Type);
     registry.Register<UnitSelectArea>();

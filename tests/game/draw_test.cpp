@@ -206,4 +206,24 @@ TEST_P(StrokeAcrossLevelEndTest, AStrokeHeldWhenTheLevelEndsIsDroppedWithoutSold
 INSTANTIATE_TEST_SUITE_P(Ends, StrokeAcrossLevelEndTest,
                          testing::Values(LevelState::Win, LevelState::Lose, LevelState::Waitting));
 
+TEST_F(DrawTest, TheMarkersShowThePlacesAndTheLiftSaysWhyNobodyCame) {
+    GameController::Instance().InkRest = 10;  // two knights of the three places
+    Stroke(Straight(-3, 8), false);
+    EXPECT_EQ(draw->PreviewPlaceCount(), 3u);
+    EXPECT_EQ(draw->PreviewPaidCount(), 2u);
+    engine::Pointer::QueueRelease(screenAt(8, 0));
+    Step();
+    EXPECT_EQ(SoldierXs().size(), 2u);
+    EXPECT_EQ(draw->Lifts().back().shownPaid, 2u);
+    EXPECT_FALSE(draw->Lifts().back().refused.has_value());
+
+    Stroke(Straight(-3, 8));  // no ink left
+    EXPECT_EQ(draw->Lifts().back().refused, inkhold::StrokeRefusal::NoInk);
+    Stroke({screenAt(0, 0)});
+    EXPECT_EQ(draw->Lifts().back().refused, inkhold::StrokeRefusal::TooShort);
+    Stroke({screenAt(13, 0), screenAt(9, 0), screenAt(7, 0), screenAt(5, 0)});
+    EXPECT_EQ(draw->Lifts().back().refused, inkhold::StrokeRefusal::OffTheField);
+    EXPECT_EQ(draw->Lifts().size(), 4u);
+}
+
 }  // namespace
