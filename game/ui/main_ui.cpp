@@ -14,6 +14,12 @@
 
 namespace inkhold {
 namespace {
+// The tables mark the top level with a negative price; the player reads "MAX" there (pressing
+// the button still only logs "already max level").
+std::string priceText(int cost) {
+    return cost < 0 ? "MAX" : std::to_string(cost);
+}
+
 constexpr int kLevelsPerGroup = 10;
 
 void show(const engine::Ref<engine::Object>& object, bool visible) {
@@ -73,7 +79,7 @@ void MainUI::setInk() {
         show(InkUpgradeBtn, true);
         show(InkFreeBtn, false);
         InkLevel->text = level;
-        InkCost->text = std::to_string(cost);
+        InkCost->text = priceText(cost);
         onClick(*InkUpgradeBtn, &MainUI::onInkUpgradeBtnClicked);
     }
 }
@@ -91,7 +97,7 @@ void MainUI::setUnit() {
         show(UnitUpgradeBtn, true);
         show(UnitFreeBtn, false);
         UnitLevel->text = level;
-        UnitCost->text = std::to_string(cost);
+        UnitCost->text = priceText(cost);
         show(UnitMark, true);
         onClick(*UnitUpgradeBtn, &MainUI::onUnitUpgradeBtnClicked);
     }

@@ -42,6 +42,26 @@ TEST_F(ScreensTest, PaidInkUpgradeCanSwitchTheUnitPanelToFree) {
     EXPECT_EQ(screen.UnitFreeLevel->text, "LV.1");
 }
 
+TEST_F(ScreensTest, TopLevelsShowMaxAndPressingOnlyLogs) {
+    player().SetDiamond(5000);
+    int inkTop = 1;  // the last rows of both tables carry the negative price
+    while (inkhold::Config::Instance().GetInkConfig(std::to_string(inkTop + 1)) != nullptr) {
+        ++inkTop;
+    }
+    player().SetInkLevel(inkTop);
+    player().SetUnitLevel(inkhold::Config::Instance().GetUnitMaxLevel());
+    engine::Object& main = Screen("MainUI");
+    auto& screen = *main.GetComponent<inkhold::MainUI>();
+    EXPECT_EQ(screen.InkCost->text, "MAX");
+    EXPECT_EQ(screen.UnitCost->text, "MAX");
+    ClickPath(main, "InkPanel/InkUpgradeBtn");
+    ClickPath(main, "UnitPanel/UnitUpgradeBtn");
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "already max level"), 2);
+    EXPECT_EQ(player().InkLevel(), inkTop);
+    EXPECT_EQ(player().Diamond(), 5000);
+    EXPECT_EQ(screen.InkCost->text, "MAX");
+}
+
 TEST_F(ScreensTest, FreeUpgradeAfterAnAdvertisementUnlessNothingWasEarned) {
     player().SetDiamond(10);
     engine::Object& main = Screen("MainUI");
