@@ -89,6 +89,7 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
         .Field("InkProgress2", &GameUI::InkProgress2)
         .Field("InkProgressTxt", &GameUI::InkProgressTxt)
         .Field("Reward", &GameUI::Reward)
+        .Field("EnemiesLeftTxt", &GameUI::EnemiesLeftTxt)
         .Field("SelectionRoot1", &GameUI::SelectionRoot1)
         .Field("SelectionRoot2", &GameUI::SelectionRoot2)
         .Field("SelectionItem", &GameUI::SelectionItem);

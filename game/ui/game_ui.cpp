@@ -59,6 +59,7 @@ void GameUI::OnOpen(const std::vector<std::any>& param) {
         GameController::Instance().RewardThisLevel = 0;
     }
     setSelection();
+    showEnemiesLeft();
     const JsonRecord& ink = inkRecord();
     mInkPluPerSecond = ink.Int("ReverseNumPerSeconds");
     mInkMax = ink.Int("Max");
@@ -105,6 +106,27 @@ void GameUI::showDountDown(int n) {
 void GameUI::FrameTick() {
     if (GameController::Instance().CurLevelState() == LevelState::Running) {
         inkAutoPlus();
+    }
+    showEnemiesLeft();
+}
+
+void GameUI::showEnemiesLeft() {
+    if (!EnemiesLeftTxt) {
+        return;
+    }
+    int left = 0;
+    for (const auto& [id, unit] : UnitManager::Instance().EnemyUnits) {
+        left += unit && unit->CurState != UnitState::Dead && unit->HP > 0;
+    }
+    // Blank until the level's enemies stand on the field, so that it never counts down from 0.
+    if (left == 0 && GameController::Instance().CurLevelState() != LevelState::Running &&
+        mShownEnemiesLeft < 0) {
+        EnemiesLeftTxt->text.clear();
+        return;
+    }
+    if (left != mShownEnemiesLeft) {
+        mShownEnemiesLeft = left;
+        EnemiesLeftTxt->text = "Enemies left: " + std::to_string(left);
     }
 }
 

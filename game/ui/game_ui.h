@@ -30,6 +30,8 @@ class GameUI : public UIBase {
     engine::Ref<engine::Object> SelectionRoot1;
     engine::Ref<engine::Object> SelectionRoot2;
     engine::Ref<engine::Object> SelectionItem;
+    // What is left to beat: the enemies (coin boxes included) not yet fallen.
+    engine::Ref<engine::Text> EnemiesLeftTxt;
 
     void OnOpen(const std::vector<std::any>& param) override;
     void SetInk();
@@ -41,10 +43,12 @@ private:
     void onAddReward(float damage);
     void setSelection();
     void onSelectionValueChanged(engine::Object& trans, const std::any& param, bool v);
+    void showEnemiesLeft();
 
     double mInkPlusCount = 0;  // double: twelve steps of 5/60 must make a whole unit
     int mInkPluPerSecond = 0;
     int mInkMax = 0;
+    int mShownEnemiesLeft = -1;
 };
 
 }  // namespace inkhold

@@ -18,6 +18,7 @@
 #include "game/core/game_manager.h"
 #include "game/draw/draw.h"
 #include "game/ui/end_screens.h"
+#include "game/ui/game_ui.h"
 #include "support/screens_test.h"
 
 namespace {
@@ -199,6 +200,22 @@ TEST_F(SettlementTest, AStrokeInProgressIsDroppedWhenALevelIsPlaced) {
     Step();
     EXPECT_EQ(soldiers(), 0);
     EXPECT_EQ(GameController::Instance().InkRest, ink);
+}
+
+// What is left to beat: the battle screen counts the enemies still standing; a fallen one stops
+// counting at once, before its removal a second later.
+TEST_F(SettlementTest, TheBattleScreenCountsTheEnemiesLeft) {
+    auto* screen = dynamic_cast<inkhold::GameUI*>(UIManager::Instance().GetUI("GameUI"));
+    ASSERT_NE(screen, nullptr);
+    const size_t enemies = UnitManager::Instance().EnemyUnits.size();
+    Step();
+    EXPECT_EQ(screen->EnemiesLeftTxt->text, "Enemies left: " + std::to_string(enemies));
+    inkhold::BaseUnit* first = UnitManager::Instance().EnemyUnits.begin()->second.get();
+    first->OnDamage(first->HP + 1);
+    Step();
+    EXPECT_EQ(screen->EnemiesLeftTxt->text, "Enemies left: " + std::to_string(enemies - 1));
+    KillEveryEnemy();
+    EXPECT_EQ(screen->EnemiesLeftTxt->text, "Enemies left: 0");
 }
 
 }  // namespace
