@@ -175,6 +175,7 @@ void GameUI::setSelection() {
             if (type >= 0 && static_cast<size_t>(type) < UnitCut.size()) {
                 picture->GetComponent<engine::Image>()->sprite = UnitCut[type];
             }
+            showInkCost(item, static_cast<UnitType>(type));
             engine::Ref<GameUI> self = this;
             ToggleListener::SetToggleCallBack(
                 item,
@@ -200,6 +201,17 @@ void GameUI::setSelection() {
             }
         },
         {}, 0.1f);
+}
+
+void GameUI::showInkCost(engine::Object& toggle, UnitType type) {
+    engine::Object* label = toggle.GetTransform().Find("Cost/CostTxt");
+    auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+    if (text == nullptr) {
+        return;  // a toggle model without a price badge
+    }
+    text->text = type >= UnitType::Knight && type <= UnitType::Giant
+                     ? std::to_string(Config::Instance().GetInkCost(UnitTypeName(type)))
+                     : "";
 }
 
 void GameUI::onSelectionValueChanged(engine::Object&, const std::any& param, bool) {

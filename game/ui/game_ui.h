@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/battle/unit_types.h"
 #include "game/ui/ui_base.h"
 
 namespace inkhold {
@@ -44,6 +45,8 @@ private:
     void setSelection();
     void onSelectionValueChanged(engine::Object& trans, const std::any& param, bool v);
     void showEnemiesLeft();
+    // The ink one soldier of that type costs, on the toggle's badge.
+    void showInkCost(engine::Object& toggle, UnitType type);
 
     double mInkPlusCount = 0;  // double: twelve steps of 5/60 must make a whole unit
     int mInkPluPerSecond = 0;
