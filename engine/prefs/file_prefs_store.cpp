@@ -47,7 +47,7 @@ const char* describeFileType(mode_t mode) {
     if (S_ISSOCK(mode)) {
         return "a socket";
     }
-    return "not a regular file";
+    return "an unknown kind of file";
 }
 
 // Opens without waiting (a FIFO would block until a writer came) and reads only a regular file,
@@ -167,6 +167,7 @@ fs::path FilePrefsStore::TemporaryFile() const {
 }
 
 std::map<std::string, int32_t> FilePrefsStore::Load() {
+    memoryOnlyReason_.clear();
     std::error_code error;
     const fs::path target = TargetFile();
     fs::path temporary = target.string() + ".tmp";
