@@ -1,6 +1,7 @@
 #include "engine/prefs/file_prefs_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,23 +22,75 @@ std::string systemReason(int error) {
     return std::generic_category().message(error);
 }
 
-enum class ReadResult { Read, Missing, Failed };
+// As many links as the system itself follows before it gives up on a chain.
+constexpr int kMaxLinks = 40;
 
-ReadResult readWhole(const fs::path& file, std::string& text, int& error) {
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (in == nullptr) {
-        error = errno;
+struct ReadOutcome {
+    enum Kind { Read, Missing, Unreadable } kind = Read;
+    std::string text;
+    std::string reason;  // why it is unreadable
+};
+
+const char* describeFileType(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a directory";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a named pipe (FIFO)";
+    }
+    if (S_ISCHR(mode)) {
+        return "a character device";
+    }
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "an unknown kind of file";
+}
+
+// Opens without waiting (a FIFO would block until a writer came) and reads only a regular file,
+// so neither a FIFO nor a device can stall the start or be read without end.
+ReadOutcome readWhole(const fs::path& file) {
+    ReadOutcome outcome;
+    int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        int error = errno;
         // ENOTDIR: a part of the path is a regular file, so there is no settings file either.
-        return error == ENOENT || error == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+        if (error == ENOENT || error == ENOTDIR) {
+            outcome.kind = ReadOutcome::Missing;
+        } else {
+            outcome.kind = ReadOutcome::Unreadable;
+            outcome.reason = Str("could not read it: ", systemReason(error));
+        }
+        return outcome;
     }
-    char buffer[4096];
-    size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-        text.append(buffer, count);
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) {
+        outcome.kind = ReadOutcome::Unreadable;
+        outcome.reason = Str("could not read it: ", systemReason(errno));
+    } else if (!S_ISREG(info.st_mode)) {
+        outcome.kind = ReadOutcome::Unreadable;
+        outcome.reason = Str("it is ", describeFileType(info.st_mode), ", not a regular file");
+    } else {
+        char buffer[4096];
+        for (;;) {
+            ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+            if (count > 0) {
+                outcome.text.append(buffer, static_cast<size_t>(count));
+            } else if (count == 0) {
+                break;
+            } else if (errno != EINTR) {
+                outcome.kind = ReadOutcome::Unreadable;
+                outcome.reason = Str("could not read it: ", systemReason(errno));
+                outcome.text.clear();
+                break;
+            }
+        }
     }
-    error = std::ferror(in) ? errno : 0;
-    std::fclose(in);
-    return error == 0 ? ReadResult::Read : ReadResult::Failed;
+    ::close(descriptor);
+    return outcome;
 }
 
 // Writes the text and waits until it is on the disk. Answers what failed, or nothing; a file it
@@ -95,13 +148,29 @@ FilePrefsStore::FilePrefsStore(fs::path file, WallClock now)
     }
 }
 
+fs::path FilePrefsStore::TargetFile() const {
+    fs::path target = file_;
+    std::error_code error;
+    for (int link = 0; link < kMaxLinks && fs::is_symlink(fs::symlink_status(target, error));
+         ++link) {
+        fs::path next = fs::read_symlink(target, error);
+        if (error) {
+            break;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
 fs::path FilePrefsStore::TemporaryFile() const {
-    return file_.string() + ".tmp";
+    return TargetFile().string() + ".tmp";
 }
 
 std::map<std::string, int32_t> FilePrefsStore::Load() {
+    memoryOnlyReason_.clear();
     std::error_code error;
-    fs::path temporary = TemporaryFile();
+    const fs::path target = TargetFile();
+    fs::path temporary = target.string() + ".tmp";
     // A temporary file is only renamed once complete, so one still here was never finished.
     if (fs::exists(fs::symlink_status(temporary, error))) {
         if (fs::remove(temporary, error)) {
@@ -113,29 +182,36 @@ std::map<std::string, int32_t> FilePrefsStore::Load() {
         }
     }
 
-    std::string text;
-    int readError = 0;
-    switch (readWhole(file_, text, readError)) {
-        case ReadResult::Missing:
+    ReadOutcome read = readWhole(target);
+    switch (read.kind) {
+        case ReadOutcome::Missing:
             return {};
-        case ReadResult::Failed:
-            Log::Error(Str("prefs: could not read ", file_.string(), ": ", systemReason(readError),
-                           "; starting from defaults"));
+        case ReadOutcome::Unreadable:
+            keepInMemory(target == file_
+                             ? read.reason
+                             : Str(read.reason, " (", target.string(), ", where the link leads)"));
             return {};
-        case ReadResult::Read:
+        case ReadOutcome::Read:
             break;
     }
-    ParsedPrefs parsed = ParsePrefsText(text, file_.string());
+    ParsedPrefs parsed = ParsePrefsText(read.text, file_.string());
     if (!parsed.problem.empty()) {
-        MoveAside(parsed.problem);
+        moveAside(target, parsed.problem);
     }
     return parsed.values;
 }
 
-void FilePrefsStore::MoveAside(const std::string& problem) const {
-    fs::path aside = freeName(file_.string() + ".damaged-" + DamagedCopyStamp(now_()));
+void FilePrefsStore::keepInMemory(const std::string& reason) {
+    memoryOnlyReason_ = Str(file_.string(), ": ", reason);
+    Log::Error(Str("prefs: ", memoryOnlyReason_,
+                   "; starting from defaults and keeping this run's settings in memory only: "
+                   "nothing is saved to that file, which is left as it is"));
+}
+
+void FilePrefsStore::moveAside(const fs::path& target, const std::string& problem) const {
+    fs::path aside = freeName(target.string() + ".damaged-" + DamagedCopyStamp(now_()));
     std::error_code error;
-    fs::rename(file_, aside, error);
+    fs::rename(target, aside, error);
     if (error) {
         Log::Error(Str("prefs: ", file_.string(), " is damaged (", problem,
                        "); could not move it to ", aside.string(), ": ", error.message(),
@@ -146,13 +222,32 @@ void FilePrefsStore::MoveAside(const std::string& problem) const {
                    aside.string(), " and starting from defaults"));
 }
 
+std::string FilePrefsStore::KeepCopy(std::string_view tag) {
+    const fs::path target = TargetFile();
+    std::error_code error;
+    if (!memoryOnlyReason_.empty() || !fs::is_regular_file(target, error)) {
+        return {};
+    }
+    fs::path copy = freeName(Str(target.string(), ".", tag, "-", DamagedCopyStamp(now_())));
+    if (!fs::copy_file(target, copy, error)) {
+        Log::Error(Str("prefs: could not keep a copy of ", file_.string(), " as ", copy.string(),
+                       ": ", error.message()));
+        return {};
+    }
+    return copy.string();
+}
+
 bool FilePrefsStore::Save(const std::map<std::string, int32_t>& values) {
+    if (!memoryOnlyReason_.empty()) {
+        return false;
+    }
     auto fail = [&](const std::string& what) {
         Log::Error(Str("prefs: could not save ", file_.string(), ": ", what,
                        "; what was stored before is unchanged"));
         return false;
     };
-    fs::path directory = file_.parent_path();
+    const fs::path target = TargetFile();
+    fs::path directory = target.parent_path();
     std::error_code error;
     if (!directory.empty()) {
         fs::create_directories(directory, error);
@@ -161,11 +256,11 @@ bool FilePrefsStore::Save(const std::map<std::string, int32_t>& values) {
                 Str("could not create the directory ", directory.string(), ": ", error.message()));
         }
     }
-    fs::path temporary = TemporaryFile();
+    fs::path temporary = target.string() + ".tmp";
     if (std::optional<std::string> failure = writeDurably(temporary, RenderPrefsText(values))) {
         return fail(*failure);
     }
-    if (std::rename(temporary.c_str(), file_.c_str()) != 0) {
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         std::string reason = systemReason(errno);
         fs::remove(temporary, error);
         return fail(Str("could not rename ", temporary.string(), " over it: ", reason));

@@ -15,6 +15,9 @@ struct State {
     // The last save failed: the store is behind, so the next change must write even if it
     // changes nothing by itself.
     bool storeBehind = false;
+    int openBatches = 0;
+    // A change was made inside the open batches and waits for the outermost one to end.
+    bool batchChanged = false;
 };
 
 State& state() {
@@ -22,9 +25,18 @@ State& state() {
     return instance;
 }
 
-void writeThrough() {
+void save() {
     State& s = state();
     s.storeBehind = !s.store->Save(s.values);
+}
+
+void writeThrough() {
+    State& s = state();
+    if (s.openBatches > 0) {
+        s.batchChanged = true;
+        return;
+    }
+    save();
 }
 
 }  // namespace
@@ -34,6 +46,7 @@ void UseStore(std::unique_ptr<PrefsStore> store) {
     s.store = std::move(store);
     s.values = s.store->Load();
     s.storeBehind = false;
+    s.batchChanged = false;
 }
 
 PrefsStore& Store() {
@@ -41,7 +54,10 @@ PrefsStore& Store() {
 }
 
 void Reset() {
+    // An open batch outlives the reset; its end then finds nothing to save.
+    int openBatches = state().openBatches;
     state() = State{};
+    state().openBatches = openBatches;
 }
 
 int32_t GetInt(std::string_view key, int32_t defaultValue) {
@@ -79,6 +95,23 @@ void DeleteAll() {
     }
     s.values.clear();
     writeThrough();
+}
+
+std::string KeepCopy(std::string_view tag) {
+    return state().store->KeepCopy(tag);
+}
+
+Batch::Batch() {
+    ++state().openBatches;
+}
+
+Batch::~Batch() {
+    State& s = state();
+    if (--s.openBatches > 0 || !s.batchChanged) {
+        return;
+    }
+    s.batchChanged = false;
+    save();
 }
 
 }  // namespace engine::Prefs

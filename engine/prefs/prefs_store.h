@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -21,6 +22,17 @@ public:
     virtual bool Save(const std::map<std::string, int32_t>& values) = 0;
     // For log lines: "file /home/me/.local/share/inkhold/prefs.json", "memory".
     virtual std::string Describe() const = 0;
+
+    // Why this run keeps its settings in memory only, or empty while saves reach the store. Set
+    // by a Load that found something stored but could not read it: that store is never written
+    // in the run, so a later run that can read it finds the player's progress, and every Save
+    // answers false without a further message (the Load reported it once).
+    virtual std::string MemoryOnlyReason() const { return {}; }
+
+    // Keeps a copy of what is stored now beside it, under a name with `tag` and the time, before
+    // the caller overwrites values it found wrong. Answers where the copy is (for log lines), or
+    // empty when there is nothing to copy or the copy failed (reported by the store).
+    virtual std::string KeepCopy(std::string_view /*tag*/) { return {}; }
 };
 
 }  // namespace engine

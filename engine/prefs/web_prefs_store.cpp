@@ -98,8 +98,10 @@ std::map<std::string, int32_t> WebPrefsStore::Load() {
         return {};
     }
     if (state == 2) {
-        Log::Error(Str("prefs: could not read ", Describe(), ": ", text.get(),
-                       "; starting from defaults"));
+        memoryOnlyReason_ = Str(Describe(), ": could not read it: ", text.get());
+        Log::Error(Str("prefs: ", memoryOnlyReason_,
+                       "; starting from defaults and keeping this run's settings in memory only: "
+                       "nothing is saved there, and what is stored is left as it is"));
         return {};
     }
     ParsedPrefs parsed = ParsePrefsText(text.get(), key_);
@@ -122,7 +124,25 @@ void WebPrefsStore::keepAside(const std::string& text, const std::string& proble
                    "\" and starting from defaults"));
 }
 
+std::string WebPrefsStore::KeepCopy(std::string_view tag) {
+    int state = 0;
+    JsText text(storageRead(key_.c_str(), &state));
+    if (state != 1 || !memoryOnlyReason_.empty()) {
+        return {};
+    }
+    std::string copy = freeKey(Str(key_, ".", tag, "-", DamagedCopyStamp(std::time(nullptr))));
+    if (JsText failure{storageWrite(copy.c_str(), text.get())}) {
+        Log::Error(Str("prefs: could not keep a copy of ", Describe(), " as \"", copy,
+                       "\": ", failure.get()));
+        return {};
+    }
+    return Str("browser storage \"", copy, "\"");
+}
+
 bool WebPrefsStore::Save(const std::map<std::string, int32_t>& values) {
+    if (!memoryOnlyReason_.empty()) {
+        return false;
+    }
     if (JsText failure{storageWrite(key_.c_str(), RenderPrefsText(values).c_str())}) {
         Log::Error(Str("prefs: could not save ", Describe(), ": ", failure.get()));
         return false;

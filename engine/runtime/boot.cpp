@@ -1,6 +1,7 @@
 #include "engine/runtime/boot.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/core/error.h"
 #include "engine/core/log.h"
@@ -38,6 +39,10 @@ BootReport Boot(const BootOptions& options) {
                                                            : options.eventLogFile;
         report.eventLog = std::make_shared<EventLog>(report.eventLogFile);
         Services::SetEventLog(report.eventLog);
+        // The store has said so on the console; the event log keeps it beside the run's events.
+        if (std::string reason = Prefs::Store().MemoryOnlyReason(); !reason.empty()) {
+            report.eventLog->Write(EventLine("prefs", "memory_only").Text("reason", reason));
+        }
         Host::UseRecordingHost(report.eventLog);
     }
     report.scene = options.firstScene.empty() ? settings.firstScene : options.firstScene;

@@ -35,6 +35,8 @@ void GameManager::ResetInstance() {
 
 void GameManager::Init() {
     Config::Instance().LoadAll();
+    // Stored progress the tables cannot serve would stop the start or the first level.
+    PlayerData::Instance().FitToTables();
 }
 
 void GameManager::ToMain() {

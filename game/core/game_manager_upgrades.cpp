@@ -1,12 +1,14 @@
 // The four upgrades between levels: unit level and ink level, bought with diamonds or granted
 // after a rewarded advertisement. Each raises the level in the player's progress and reports the
-// new level three ways (app event, host event log, analytics design event).
+// new level three ways (app event, host event log, analytics design event). A purchase is one
+// save of the stored settings.
 #include <optional>
 #include <string>
 
 #include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "engine/host/services.h"
+#include "engine/prefs/prefs.h"
 #include "game/core/config.h"
 #include "game/core/game_manager.h"
 #include "game/core/log_event.h"
@@ -43,6 +45,17 @@ bool payUpgrade(int cost) {
     return true;
 }
 
+// Pays and raises the level; false (nothing changed) when payUpgrade refuses. The charge and the
+// raise reach the store in one save, so a crash between them cannot keep the payment alone.
+bool buyLevel(int cost, void (PlayerData::*raise)()) {
+    engine::Prefs::Batch purchase;
+    if (!payUpgrade(cost)) {
+        return false;
+    }
+    (PlayerData::Instance().*raise)();
+    return true;
+}
+
 void reportUpgrade(const std::string& eventName, int newLevel) {
     const std::string level = std::to_string(newLevel);
     engine::Services::AppEvents().LogAppEvent(eventName, std::nullopt, {{eventName, level}});
@@ -50,44 +63,43 @@ void reportUpgrade(const std::string& eventName, int newLevel) {
     engine::Services::Analytics().DesignEvent(eventName, newLevel);
 }
 
-// Raises the unit level and lets the main scene's showcase show the new models.
-int raiseUnitLevel() {
-    PlayerData& player = PlayerData::Instance();
-    player.SetUnitLevel(player.UnitLevel() + 1);
+// Lets the main scene's showcase show the models of the new unit level.
+void tellShowcase() {
     if (MainSceneRandomUnits* showcase = MainSceneRandomUnits::CurGroup.get()) {
         showcase->OnUnitLevelChanged();
     }
-    return player.UnitLevel();
-}
-
-int raiseInkLevel() {
-    PlayerData& player = PlayerData::Instance();
-    player.SetInkLevel(player.InkLevel() + 1);
-    return player.InkLevel();
 }
 
 }  // namespace
 
 void GameManager::UpgradeUnit() {
-    if (!payUpgrade(unitUpgradeCost(PlayerData::Instance().UnitLevel()))) {
+    PlayerData& player = PlayerData::Instance();
+    if (!buyLevel(unitUpgradeCost(player.UnitLevel()), &PlayerData::RaiseUnitLevel)) {
         return;
     }
-    reportUpgrade("upgrade_soldier", raiseUnitLevel());
+    tellShowcase();
+    reportUpgrade("upgrade_soldier", player.UnitLevel());
 }
 
 void GameManager::UpgradeUnitFree() {
-    reportUpgrade("upgrade_soldier_free", raiseUnitLevel());
+    PlayerData& player = PlayerData::Instance();
+    player.RaiseUnitLevel();
+    tellShowcase();
+    reportUpgrade("upgrade_soldier_free", player.UnitLevel());
 }
 
 void GameManager::UpgradeInk() {
-    if (!payUpgrade(inkUpgradeCost(PlayerData::Instance().InkLevel()))) {
+    PlayerData& player = PlayerData::Instance();
+    if (!buyLevel(inkUpgradeCost(player.InkLevel()), &PlayerData::RaiseInkLevel)) {
         return;
     }
-    reportUpgrade("upgrade_ink", raiseInkLevel());
+    reportUpgrade("upgrade_ink", player.InkLevel());
 }
 
 void GameManager::UpgradeInkFree() {
-    reportUpgrade("upgrade_ink_free", raiseInkLevel());
+    PlayerData& player = PlayerData::Instance();
+    player.RaiseInkLevel();
+    reportUpgrade("upgrade_ink_free", player.InkLevel());
 }
 
 }  // namespace inkhold

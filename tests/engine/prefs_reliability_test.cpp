@@ -2,8 +2,6 @@
 // saves progress in a loop through the real file store and is killed at random moments; the file
 // then always loads whole, holding the save before or after the interrupted one.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,11 +11,11 @@
 #include <map>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/prefs/file_prefs_store.h"
+#include "support/kill_trial.h"
 
 namespace engine {
 namespace {
@@ -33,26 +31,14 @@ std::map<std::string, int32_t> progressValues(int32_t level) {
     return values;
 }
 
-// The child: announces each value through the pipe, then saves it; never returns.
-[[noreturn]] void saveForever(const fs::path& file, int32_t first, int announce) {
+// The child: announces each value, then saves it; never returns.
+void saveForever(const fs::path& file, int32_t first, int announce) {
     FilePrefsStore store(file);
     store.Load();  // as the game does at start-up, which clears an interrupted save
-    for (int32_t level = first; level < first + 1000000; ++level) {
-        if (::write(announce, &level, sizeof level) != sizeof level) {
-            ::_exit(3);
-        }
+    for (int32_t level = first;; ++level) {
+        testing_support::Announce(announce, level);
         store.Save(progressValues(level));
     }
-    ::_exit(0);
-}
-
-std::vector<int32_t> readAnnounced(int pipe) {
-    std::vector<int32_t> announced;
-    int32_t value = 0;
-    while (::read(pipe, &value, sizeof value) == sizeof value) {
-        announced.push_back(value);
-    }
-    return announced;
 }
 
 bool anyDamagedFile(const fs::path& directory) {
@@ -80,31 +66,10 @@ TEST(PrefsKillDuringSave, FileHoldsTheSaveBeforeOrAfterTheInterruptedOne) {
     int killedMidWrite = 0;  // a temporary file was left behind
     constexpr int kTrials = 240;
     for (int trial = 0; trial < kTrials; ++trial) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            saveForever(file, stored + 1, fds[1]);
-        }
-        ::close(fds[1]);
-        // The delay counts from the child's first announcement, so that a slow start (a loaded
-        // machine, a sanitizer build) does not use it up before the saves begin.
-        std::vector<int32_t> announced;
-        int32_t first = 0;
-        if (::read(fds[0], &first, sizeof first) == sizeof first) {
-            announced.push_back(first);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "trial " << trial << ": the child ended by itself";
-        for (int32_t value : readAnnounced(fds[0])) {
-            announced.push_back(value);
-        }
-        ::close(fds[0]);
+        std::vector<int32_t> announced = testing_support::RunAndKill(
+            [&](int announce) { saveForever(file, stored + 1, announce); },
+            std::chrono::microseconds(delayMicroseconds(random)));
+        ASSERT_FALSE(HasFailure()) << "trial " << trial;
 
         LogCapture log;
         std::map<std::string, int32_t> loaded = FilePrefsStore(file).Load();

@@ -1,16 +1,19 @@
 #include "engine/prefs/prefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/prefs/data_directory.h"
@@ -73,6 +76,32 @@ TEST_F(PrefsTest, EveryChangeIsWrittenThroughAndNoOpsAreNot) {
     Prefs::DeleteAll();
     EXPECT_EQ(store.SaveCount(), 4);
     EXPECT_FALSE(Prefs::HasKey("coins"));
+}
+
+TEST_F(PrefsTest, ABatchSavesItsChangesOnceAtTheEndOfTheOutermost) {
+    auto owned = std::make_unique<MemoryPrefsStore>(std::map<std::string, int32_t>{{"coins", 9}});
+    MemoryPrefsStore& store = *owned;
+    Prefs::UseStore(std::move(owned));
+    {
+        Prefs::Batch purchase;
+        Prefs::SetInt("coins", 4);
+        {
+            Prefs::Batch inner;
+            Prefs::SetInt("level", 2);
+        }
+        EXPECT_EQ(Prefs::GetInt("coins"), 4);  // held in memory, seen at once
+        EXPECT_EQ(Prefs::GetInt("level"), 2);
+        EXPECT_EQ(store.SaveCount(), 0);
+    }
+    EXPECT_EQ(store.SaveCount(), 1);
+    EXPECT_EQ(store.LastSaved(), (std::map<std::string, int32_t>{{"coins", 4}, {"level", 2}}));
+    {
+        Prefs::Batch nothing;
+        Prefs::SetInt("coins", 4);
+    }
+    EXPECT_EQ(store.SaveCount(), 1);
+    Prefs::SetInt("coins", 5);  // outside a batch, written through again
+    EXPECT_EQ(store.SaveCount(), 2);
 }
 
 TEST_F(PrefsTest, ResetDropsValuesAndStore) {
@@ -232,6 +261,125 @@ TEST_F(FilePrefsTest, FailedSaveKeepsTheOldFileAndIsRetriedOnTheNextChange) {
     fs::remove(temporary);
     Prefs::SetInt("level", 4);  // the same value, but the file is behind
     EXPECT_EQ(store()->Load(), (std::map<std::string, int32_t>{{"coins", 50}, {"level", 4}}));
+}
+
+TEST_F(FilePrefsTest, AFileThatIsThereButCannotBeReadIsNeverReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"directory", [](const fs::path& f) { fs::create_directory(f); }, "is a directory"},
+        // Opening a FIFO to read would wait for a writer without end.
+        {"fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "is a named pipe (FIFO)"},
+        {"device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "is a character device"},
+        {"link loop",
+         [](const fs::path& f) {
+             fs::create_symlink(f.filename().string() + "-b", f);
+             fs::create_symlink(f.filename(), f.string() + "-b");
+         },
+         "could not read it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file_ = dir_ / (std::string(c.name) + ".json");
+        c.make(file_);
+        const fs::file_status before = fs::symlink_status(file_);
+        LogCapture log;
+        Prefs::UseStore(store());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string& line = log.Lines()[0].text;
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_NE(line.find(file_.string()), std::string::npos) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        EXPECT_NE(line.find("in memory only"), std::string::npos) << line;
+        EXPECT_NE(Prefs::Store().MemoryOnlyReason().find(c.reason), std::string::npos);
+
+        Prefs::SetInt("level", 7);
+        Prefs::SetInt("coins", 3);
+        EXPECT_EQ(Prefs::GetInt("level"), 7);  // the run goes on in memory
+        EXPECT_EQ(log.Lines().size(), 1u) << "said once, not at every save";
+        EXPECT_EQ(fs::symlink_status(file_).type(), before.type());
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file_.string() + ".tmp")));
+        EXPECT_EQ(Prefs::KeepCopy("out-of-range"), "");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 5)
+        << "nothing was added beside them";
+}
+
+TEST_F(FilePrefsTest, AnUnreadableRegularFileIsLeftAsItIs) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads any file";
+    }
+    writeFile(file_, "{\"level\": 30}");
+    fs::permissions(file_, fs::perms::none);
+    LogCapture log;
+    Prefs::UseStore(store());
+    EXPECT_EQ(log.Count(LogLevel::Error, "Permission denied"), 1);
+    Prefs::SetInt("level", 1);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFile(file_), "{\"level\": 30}");
+}
+
+TEST_F(FilePrefsTest, ALinkedFileIsWrittenThroughAndTheLinkStays) {
+    fs::create_directory(dir_ / "real");
+    struct Case {
+        const char* name;
+        fs::path linkTarget;  // as written in the link
+        fs::path target;      // where the data lives
+        bool exists;
+    };
+    const Case cases[] = {
+        {"absolute", dir_ / "real" / "a.json", dir_ / "real" / "a.json", true},
+        {"relative", "real/b.json", dir_ / "real" / "b.json", true},
+        {"dangling", "real/c.json", dir_ / "real" / "c.json", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file_ = dir_ / (std::string(c.name) + ".json");
+        fs::create_symlink(c.linkTarget, file_);
+        if (c.exists) {
+            writeFile(c.target, "{\"coins\": 50}");
+        }
+        Prefs::UseStore(store());
+        EXPECT_EQ(Prefs::GetInt("coins", -1), c.exists ? 50 : -1);
+        Prefs::SetInt("coins", 60);
+        EXPECT_TRUE(fs::is_symlink(file_));
+        EXPECT_EQ(fs::read_symlink(file_), c.linkTarget);
+        EXPECT_EQ(readFile(c.target), "{\n  \"coins\": 60\n}\n");
+        EXPECT_FALSE(fs::exists(c.target.string() + ".tmp"));
+    }
+}
+
+TEST_F(FilePrefsTest, ADamagedFileBehindALinkIsMovedAsideBesideItsTarget) {
+    fs::create_directory(dir_ / "real");
+    const fs::path target = dir_ / "real" / "prefs.json";
+    writeFile(target, "{\"coins\": ");
+    fs::create_symlink(target, file_);
+    Prefs::UseStore(store());
+    EXPECT_EQ(readFile(target.string() + ".damaged-20240301-120000"), "{\"coins\": ");
+    Prefs::SetInt("coins", 1);
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_EQ(readFile(target), "{\n  \"coins\": 1\n}\n");
+}
+
+TEST_F(FilePrefsTest, KeepCopyLeavesTheFileAndACopyBesideIt) {
+    const std::string old = "{\"level\": 0}";
+    writeFile(file_, old);
+    writeFile(file_.string() + ".out-of-range-20240301-120000", "an earlier copy");
+    Prefs::UseStore(store());
+    const std::string copy = Prefs::KeepCopy("out-of-range");
+    EXPECT_EQ(copy, file_.string() + ".out-of-range-20240301-120000-1");
+    EXPECT_EQ(readFile(copy), old);
+    EXPECT_EQ(readFile(file_), old);
+    EXPECT_EQ(readFile(file_.string() + ".out-of-range-20240301-120000"), "an earlier copy");
+
+    file_ = dir_ / "never-saved.json";
+    Prefs::UseStore(store());
+    EXPECT_EQ(Prefs::KeepCopy("out-of-range"), "");
 }
 
 // Sets an environment variable (null: unsets it) for the life of the object.

@@ -1,10 +1,24 @@
-// The player's progress over stored settings and the four content tables.
+// The player's progress over stored settings and the four content tables, and stored progress
+// the tables cannot serve.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/error.h"
+#include "engine/prefs/file_prefs_store.h"
+#include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/boot.h"
 #include "game/core/config.h"
+#include "game/core/game_manager.h"
 #include "game/core/player_data.h"
 #include "game/core/table_check.h"
 #include "support/game_test.h"
@@ -13,6 +27,11 @@ namespace {
 
 using inkhold::Config;
 using inkhold::PlayerData;
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class ProgressTest : public testing_support::GameTest {};
 
@@ -27,6 +46,36 @@ TEST_F(ProgressTest, FirstRunDefaultsAndWritesVisibleAtOnce) {
     EXPECT_EQ(p.Diamond(), 380);
     EXPECT_EQ(p.CurLevel(), 2);
     EXPECT_EQ(engine::Prefs::GetInt("Diamond"), 380);  // written through at once
+}
+
+TEST_F(ProgressTest, LevelsStopAtTheLargestStoredNumberInsteadOfWrapping) {
+    PlayerData& p = PlayerData::Instance();
+    p.SetCurLevel(INT32_MAX - 1);
+    p.AdvanceLevel();
+    EXPECT_EQ(p.CurLevel(), INT32_MAX);
+    p.AdvanceLevel();  // a win at the largest level
+    EXPECT_EQ(p.CurLevel(), INT32_MAX);
+    p.SetInkLevel(INT32_MAX);
+    p.RaiseInkLevel();
+    p.SetUnitLevel(INT32_MAX);
+    p.RaiseUnitLevel();
+    EXPECT_EQ(p.InkLevel(), INT32_MAX);
+    EXPECT_EQ(p.UnitLevel(), INT32_MAX);
+}
+
+TEST_F(ProgressTest, ARunFromMemoryIsNamedInTheEventLog) {
+    const std::filesystem::path data = UseScratchAssets() / "data";
+    std::filesystem::create_directories(data / "prefs.json");  // there, but not a file
+    engine::Runtime::BootOptions options;
+    options.assetsRoot = INKHOLD_ASSETS_DIR;
+    options.dataDirectory = data;
+    engine::Runtime::BootReport report = engine::Runtime::Boot(options);
+    ASSERT_TRUE(report.ok) << report.error;
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "in memory only"), 1);
+    std::string events = readAll(data / "events.jsonl");
+    EXPECT_EQ(events.substr(0, events.find('\n')),
+              R"({"service":"prefs","kind":"memory_only","reason":")" +
+                  (data / "prefs.json").string() + R"(: it is a directory, not a regular file"})");
 }
 
 class TablesTest : public testing_support::GameTest {
@@ -122,6 +171,66 @@ TEST_F(TablesTest, LevelsPastTheTableCycleThroughTheLastBlockOfTen) {
         EXPECT_EQ(c.PlayableLevel(k.level), k.plays) << k.level;
         EXPECT_EQ(c.RequirePlayableLevelData(k.level).Int("Level"), k.plays);
     }
+}
+
+// Five unit levels and one ink level (kUnitData, kInk); the level table's size does not matter,
+// since levels past it cycle.
+TEST_F(TablesTest, StoredLevelsTheTablesCannotServeAreBroughtIntoRange) {
+    struct Case {
+        std::map<std::string, int32_t> stored;
+        std::map<std::string, int32_t> fitted;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{{"CurLevel", 0}}, {{"CurLevel", 1}}, "CurLevel 0 -> 1"},
+        {{{"CurLevel", INT32_MIN}, {"Diamond", -3}},
+         {{"CurLevel", 1}, {"Diamond", -3}},
+         "CurLevel -2147483648 -> 1"},
+        {{{"InkLevel", 2}, {"UnitLevel", 9}},
+         {{"InkLevel", 1}, {"UnitLevel", 5}},
+         "InkLevel 2 -> 1 (the ink table has 1 to 1); UnitLevel 9 -> 5"},
+        {{{"UnitLevel", -1}}, {{"UnitLevel", 1}}, "UnitLevel -1 -> 1"},
+        {{{"CurLevel", INT32_MAX}, {"InkLevel", 1}, {"UnitLevel", 5}},
+         {{"CurLevel", INT32_MAX}, {"InkLevel", 1}, {"UnitLevel", 5}},
+         nullptr},
+    };
+    WriteTables(R"([{"Level": 1}, {"Level": 2}])");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.stored));
+        auto owned = std::make_unique<engine::MemoryPrefsStore>(c.stored);
+        engine::MemoryPrefsStore& store = *owned;
+        engine::Prefs::UseStore(std::move(owned));
+        log.Clear();
+        inkhold::GameManager::Instance().Init();
+        EXPECT_EQ(store.LastSaved(), c.fitted);
+        EXPECT_EQ(store.SaveCount(), c.said ? 1 : 0);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "progress: "), c.said ? 1 : 0);
+        if (c.said) {
+            EXPECT_TRUE(log.Contains(c.said));
+        }
+    }
+}
+
+TEST_F(TablesTest, TheStoredFileIsKeptAsideBeforeItsLevelsAreBroughtIntoRange) {
+    const std::filesystem::path folder = UseScratchAssets() / "data";
+    WriteTables(R"([{"Level": 1}])");
+    std::filesystem::create_directories(folder);
+    const std::string old = R"({"CurLevel": 0, "Diamond": 70, "UnitLevel": 40})";
+    std::ofstream(folder / "prefs.json") << old;
+    engine::Prefs::UseStore(std::make_unique<engine::FilePrefsStore>(folder / "prefs.json"));
+    inkhold::GameManager::Instance().Init();
+
+    std::vector<std::filesystem::path> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("prefs.json.out-of-range-", 0) == 0) {
+            copies.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readAll(copies[0]), old);
+    EXPECT_EQ(readAll(folder / "prefs.json"),
+              "{\n  \"CurLevel\": 1,\n  \"Diamond\": 70,\n  \"UnitLevel\": 5\n}\n");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, copies[0].string()), 1);
 }
 
 TEST_F(TablesTest, ShippedTablesPassTheContentCheck) {

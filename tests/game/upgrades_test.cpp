@@ -1,13 +1,18 @@
-// The four upgrades of GameManager: paying with diamonds, the highest level, the free upgrades
-// and the three reports of each raise.
+// The four upgrades of GameManager: paying with diamonds, the highest level, the free upgrades,
+// the three reports of each raise, and the purchase as one save of the stored settings.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/error.h"
 #include "engine/host/recording_services.h"
 #include "engine/host/services.h"
+#include "engine/prefs/memory_prefs_store.h"
+#include "engine/prefs/prefs.h"
 #include "game/core/config.h"
 #include "game/core/game_manager.h"
 #include "game/core/player_data.h"
@@ -133,6 +138,25 @@ TEST_P(UpgradesTest, TheFreeUpgradeIgnoresPriceAndHighestLevel) {
     EXPECT_EQ(Level(), 5);
     EXPECT_EQ(PlayerData::Instance().Diamond(), 0);
     ExpectReported(GetParam().freeEvent, 5);
+}
+
+TEST_P(UpgradesTest, APurchaseChargesAndRaisesInOneSave) {
+    const std::string levelKey = std::string(GetParam().name) + "Level";
+    auto owned = std::make_unique<engine::MemoryPrefsStore>(
+        std::map<std::string, int32_t>{{levelKey, 3}, {"Diamond", 80}});
+    engine::MemoryPrefsStore& store = *owned;
+    engine::Prefs::UseStore(std::move(owned));
+    Upgrade();
+    EXPECT_EQ(store.SaveCount(), 1);
+    EXPECT_EQ(store.LastSaved(), (std::map<std::string, int32_t>{{levelKey, 4}, {"Diamond", 30}}));
+    ExpectReported(GetParam().paidEvent, 4);
+}
+
+TEST_P(UpgradesTest, TheFreeUpgradeStopsAtTheLargestStoredNumber) {
+    SetProgress(INT32_MAX, 0);
+    UpgradeFree();
+    EXPECT_EQ(Level(), INT32_MAX);
+    ExpectReported(GetParam().freeEvent, INT32_MAX);
 }
 
 TEST_P(UpgradesTest, ALevelWithoutARecordIsAnAuthoringError) {
