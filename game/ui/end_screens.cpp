@@ -77,7 +77,10 @@ int WinUI::LevelReward() {
         return level.Int("Gold");
     }
     if (type == "2") {
-        return static_cast<int>(GameController::Instance().RewardThisLevel);
+        // Whole diamonds only; a sum beyond the largest stored number pays that number.
+        const float damage = GameController::Instance().RewardThisLevel;
+        return damage >= static_cast<float>(INT32_MAX) ? INT32_MAX
+                                                       : static_cast<int>(std::max(damage, 0.0f));
     }
     return 0;
 }
@@ -118,7 +121,7 @@ void WinUI::onRewardFinish(const std::string& num) {
     // screen.
     int64_t factor = ParseRewardResult(num).value_or(1);
     addDiamonds(player, static_cast<int64_t>(reward) * factor);
-    player.SetCurLevel(player.CurLevel() + 1);
+    player.AdvanceLevel();
     GameManager::Instance().ToMain();
 }
 
@@ -136,7 +139,7 @@ void WinUI::onInterstitialFinish() {
     closeWinRoad();
     PlayerData& player = PlayerData::Instance();
     addDiamonds(player, reward);
-    player.SetCurLevel(player.CurLevel() + 1);
+    player.AdvanceLevel();
     GameManager::Instance().ToMain();
 }
 
@@ -157,7 +160,7 @@ void WinUI::onRestartInterstitialFinish() {
 
 void WinUI::onReturnBtnClicked() {
     PlayerData& player = PlayerData::Instance();
-    player.SetCurLevel(player.CurLevel() + 1);
+    player.AdvanceLevel();
     closeWinRoad();
     GameManager::Instance().ToMain();
     GameController::Instance().SetCurLevelState(LevelState::Waitting);

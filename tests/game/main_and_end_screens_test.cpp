@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/core/world.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scenes.h"
@@ -201,6 +203,25 @@ TEST_F(ScreensTest, BattleScreenRewardIsWrittenInItsShortestFullForm) {
         GameController::Instance().AddRewardThisLevel(1);
         EXPECT_EQ(screen->Reward->GetComponentInChildren<engine::Text>(true)->text, text);
     }
+}
+
+// Counters stop at the largest stored number instead of wrapping round.
+TEST_F(ScreensTest, TheLastLevelNumberAndAHugeRewardSaturate) {
+    player().SetCurLevel(INT32_MAX - 1);  // plays as a level of the repeated last block
+    engine::Object& win = Screen("WinUI");
+    ClickPath(win, "Panel/ReturnBtn");
+    Step();
+    EXPECT_EQ(player().CurLevel(), INT32_MAX);
+    engine::Object& again = Screen("WinUI");
+    ClickPath(again, "Panel/ReturnBtn");
+    Step();
+    EXPECT_EQ(player().CurLevel(), INT32_MAX);
+
+    player().SetCurLevel(4);  // a coin-box level
+    GameController::Instance().RewardThisLevel = 1e30f;
+    EXPECT_EQ(inkhold::WinUI::LevelReward(), INT32_MAX);
+    GameController::Instance().RewardThisLevel = -3;
+    EXPECT_EQ(inkhold::WinUI::LevelReward(), 0);
 }
 
 TEST_F(ScreensTest, LoseRoadsKeepLevelAndDiamonds) {
