@@ -185,8 +185,10 @@ TEST_F(FlyToTest, ANewTargetDoesNotRedirectCopiesInFlight) {
     Object& later = *Copies().at(1);
     Step(16, kQuarter);
     EXPECT_EQ(hits, 2);
-    EXPECT_LT(engine::Distance(inkhold::FlyPosition(first), {540, 960, 0}), 100);
-    EXPECT_LT(engine::Distance(inkhold::FlyPosition(later), {540, 1800, 0}), 100);
+    // Each ends where it came within 100 of its own target, steps of 250 from its start: the
+    // first 50 short of the old target, the later one 60 short of the new.
+    EXPECT_LT(engine::Distance(inkhold::FlyPosition(first), {540, 910, 0}), 1e-3);
+    EXPECT_LT(engine::Distance(inkhold::FlyPosition(later), {540, 1740, 0}), 1e-3);
 }
 
 TEST_F(FlyToTest, AnUnknownStateIsLoggedEveryTickAndTheCopyStays) {
