@@ -68,6 +68,10 @@ public:
         engine::WindowOptions windowOptions;
         windowOptions.title = "Inkhold";
         windowOptions.visible = watching;
+        if (options_.windowSize) {
+            windowOptions.width = options_.windowSize->first;
+            windowOptions.height = options_.windowSize->second;
+        }
         window_ = engine::Window::Open(windowOptions);
         if (window_ == nullptr) {
             if (startsEarly) {

@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace engine {
 class EventLog;
@@ -25,6 +26,8 @@ struct DesktopRunOptions {
     std::filesystem::path dataDirectory;
     std::shared_ptr<engine::EventLog> eventLog;
     bool reportBoot = false;  // print when the first screen after the start one is shown
+    // Window units; the window's own default (a phone held upright) when not given.
+    std::optional<std::pair<int, int>> windowSize;
 };
 
 enum class DesktopRunResult { Done, NoWindow, Failed };

@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
             desktop.dataDirectory = boot.dataDirectory;
             desktop.eventLog = report.eventLog;
             desktop.reportBoot = options.reportBoot;
+            desktop.windowSize = options.windowSize;
             app::DesktopRunResult result = app::RunDesktop(desktop, std::cout);
             if (result == app::DesktopRunResult::Done) {
                 return kExitDone;

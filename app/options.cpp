@@ -22,6 +22,7 @@ std::string UsageText() {
            "  --data-dir DIR     stored settings and the event log (default: XDG data home)\n"
            "  --assets DIR       another content folder\n"
            "  --screenshot FILE  render in a hidden window and save the last frame as PNG\n"
+           "  --window WxH       the window's size (default 540x960)\n"
            "  --script FILE      run a script of steps headless (exit 3: a wait timed out)\n"
            "  --dump FILE        with --script or --record: snapshots as JSON lines\n"
            "  --record FILE      with --autoplay: write the bot's run as a script\n"
@@ -112,6 +113,20 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             (arg == "--script" ? o.script : arg == "--dump" ? o.dump : o.record) = *v;
+        } else if (arg == "--window") {
+            const std::string* v = value("a size such as 1080x1920");
+            if (v == nullptr) {
+                return result;
+            }
+            size_t x = v->find('x');
+            int width = 0;
+            int height = 0;
+            if (x == std::string::npos || !parseNumber(v->substr(0, x), width) ||
+                !parseNumber(v->substr(x + 1), height) || width <= 0 || height <= 0) {
+                result.error = "--window needs a size such as 1080x1920, not \"" + *v + "\"";
+                return result;
+            }
+            o.windowSize = std::pair{width, height};
         } else if (arg == "--screenshot") {
             const std::string* v = value("a file name");
             if (v == nullptr) {
@@ -125,6 +140,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.headless && !o.screenshot.empty()) {
         result.error = "--screenshot needs a window, so it does not go with --headless";
+    } else if (o.headless && o.windowSize) {
+        result.error = "--window sizes a window, so it does not go with --headless";
     } else if (!o.script.empty() && (o.autoplay || o.frames || !o.screenshot.empty() ||
                                      o.validate || !o.record.empty())) {
         result.error =

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -26,9 +27,11 @@ struct Options {
     std::filesystem::path assetsRoot;
     std::filesystem::path dataDirectory;
     std::filesystem::path screenshot;  // save the last frame here (needs a display)
-    std::filesystem::path script;      // run these steps headless
-    std::filesystem::path dump;        // snapshots of a scripted or recorded run, one a line
-    std::filesystem::path record;      // write the bot's run as a script
+    // The window's size in window units, "540x960" by default (a phone held upright).
+    std::optional<std::pair<int, int>> windowSize;
+    std::filesystem::path script;  // run these steps headless
+    std::filesystem::path dump;    // snapshots of a scripted or recorded run, one a line
+    std::filesystem::path record;  // write the bot's run as a script
 };
 
 struct ParseResult {

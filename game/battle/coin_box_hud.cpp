@@ -27,11 +27,13 @@ void CoinBoxHud::AddHud(engine::Object& from) {
     }
     engine::Object& bar = engine::Instantiate(*Temp, &Owner(), false);
     bar.SetActive(true);
-    // Bars are placed with PlaceAtScreenPoint: the bar's pivot lands on the box's projected
-    // position raised by kBarOffset, whatever the canvas scale.
+    // The bar's pivot lands on the box's projected position, then rises by kBarOffset in the
+    // canvas's units, so that its place over the box is the same at every window size and pixel
+    // ratio, as every other UI length.
     if (engine::Camera* camera = engine::Camera::Main()) {
         engine::Vec3 screen = camera->WorldToScreenPoint(from.GetTransform().Position());
-        PlaceAtScreenPoint(bar, {screen.x, screen.y + kBarOffset});
+        PlaceAtScreenPoint(bar, {screen.x, screen.y});
+        bar.GetComponent<engine::RectTransform>()->anchoredPosition.y += kBarOffset;
     } else {
         engine::Log::Error(
             engine::Str("no main camera to place the bar of coin box \"", from.Name(), "\""));

@@ -17,7 +17,8 @@ namespace inkhold {
 class CoinBoxHud : public engine::Behaviour {
     ENGINE_COMPONENT(CoinBoxHud)
 
-    // Screen units between the box's projected position and its bar's pivot.
+    // Canvas reference units (scaled with the canvas) between the box's projected position and
+    // its bar's pivot.
     static constexpr float kBarOffset = 200;
 
     static engine::Ref<CoinBoxHud> Instance;

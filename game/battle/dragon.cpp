@@ -1,5 +1,7 @@
 #include "game/battle/dragon.h"
 
+#include <algorithm>
+
 #include "engine/core/error.h"
 #include "game/battle/unit_animation.h"
 #include "game/battle/unit_effects.h"
@@ -31,7 +33,10 @@ void Dragon::attackTargets() {
         if (engine::Length(toUnit) - allowance > AttackDistance) {
             continue;
         }
-        float cosine = engine::Dot(engine::Normalize({toUnit.x, 0, toUnit.z}), forward);
+        // Clamped: the float cosine of a unit dead ahead can come out a hair above 1, and a
+        // cone whose high limit is 1 must still keep it.
+        float cosine = std::clamp(engine::Dot(engine::Normalize({toUnit.x, 0, toUnit.z}), forward),
+                                  -1.0f, 1.0f);
         if (CosLowLimit <= cosine && cosine <= CosHighLimit) {
             mAttackTargets.push_back(unit);
         }

@@ -1,6 +1,7 @@
 // BlinOutArea: makes an image pulse, its opacity falling from 1 to 0.5 and rising back, again and
 // again, by equal steps of Speed × frame time per frame tick. The step is taken anew only at the
-// two turning points. Frame clock; the image is set in the scene.
+// two turning points, and an opacity within rounding of a turning point lands on it, so a sweep
+// takes the same whole number of steps every time. Frame clock; the image is set in the scene.
 #pragma once
 
 #include "engine/core/behaviour.h"

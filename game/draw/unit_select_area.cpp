@@ -76,7 +76,7 @@ void UnitSelectArea::SetSelectUnit() {
     SelectGrid::CurSelect->SetActive(true);
 }
 
-void SelectGrid::PointerClick(const engine::PointerEvent&) {
+void SelectGrid::PointerUp(const engine::PointerEvent&) {
     if (CurSelect) {
         CurSelect->SetActive(false);
     }

@@ -33,7 +33,8 @@ class SelectGrid : public engine::Behaviour {
     UnitType Type = UnitType::Knight;
     engine::Ref<engine::Object> SelectMark;
 
-    void PointerClick(const engine::PointerEvent& event) override;
+    // The release of a press that began on this figure selects it, wherever the finger lifts.
+    void PointerUp(const engine::PointerEvent& event) override;
 };
 
 }  // namespace inkhold

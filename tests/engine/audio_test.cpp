@@ -407,7 +407,8 @@ TEST_F(AudioTest, ChangedSettingsReachThePlayingVoiceOnTheFrame) {
 
 TEST_F(AudioTest, ShippedRecipesLoadAndPassTheContentCheck) {
     EXPECT_THAT(engine::AudioClips::CheckAll(), testing::IsEmpty());
-    for (const char* name : {"bgm", "click", "hit", "die", "coin", "win", "lose", "upgrade"}) {
+    for (const char* name :
+         {"bgm", "click", "hit", "die", "coin", "victory", "defeat", "upgrade"}) {
         AudioClipPtr clip = engine::AudioClips::Load(std::string("Audios/") + name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_GT(clip->Length(), 0.05) << name;

@@ -86,8 +86,11 @@ TEST(PrefsKillDuringSave, FileHoldsTheSaveBeforeOrAfterTheInterruptedOne) {
         killedMidWrite += log.Count(LogLevel::Warning, "interrupted save");
         stored = level;
     }
-    // The delays must reach into the saves themselves, or the test proves nothing.
+    // The delays must reach into the saves themselves, and some kills must land while a save is
+    // being written (a temporary file left behind), or the test proves nothing. Writing, flushing
+    // and renaming take most of each save, so most trials land there (about 160 of 240).
     EXPECT_GT(trialsWithSaves, kTrials / 4);
+    EXPECT_GT(killedMidWrite, 0);
     RecordProperty("trials", kTrials);
     RecordProperty("killedMidWrite", killedMidWrite);
     std::printf("%d trials, %d with saves, %d killed in the middle of writing\n", kTrials,

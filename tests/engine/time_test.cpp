@@ -17,8 +17,9 @@ TEST_F(TimeTest, FrameAndPhysicsTimeFollowRealTime) {
     EXPECT_NEAR(engine::Time::RealTimeSinceStartup(), 0.5, 1e-9);
     EXPECT_NEAR(engine::Time::GameTime(), 0.5, 1e-6);
     EXPECT_NEAR(engine::Time::DeltaTime(), 1.0 / 60, 1e-7);
-    // 0.5 s of 0.02 s steps; physics never runs ahead of game time.
-    EXPECT_NEAR(engine::Time::PhysicsTime(), 0.5, 0.02 + 1e-6);
+    // 0.5 s holds 25 whole steps of 0.02 s, the last ending with the frame; physics never runs
+    // ahead of game time.
+    EXPECT_NEAR(engine::Time::PhysicsTime(), 0.5, 1e-6);
     EXPECT_LE(engine::Time::PhysicsTime(), engine::Time::GameTime() + 1e-6);
     EXPECT_EQ(engine::Time::FrameCount(), 30);
 }

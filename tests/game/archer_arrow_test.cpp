@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "battle_fixture.h"
@@ -54,8 +55,8 @@ protected:
                 return *arrow;
             }
         }
-        ADD_FAILURE() << "no arrow was launched";
-        return *flying.front();
+        // Fatal: there is no arrow to hand back (gtest reports the exception as the failure).
+        throw std::logic_error("no arrow was launched");
     }
     static std::vector<Arrow*> ActiveArrows() {
         std::vector<Arrow*> out;
@@ -322,7 +323,7 @@ TEST_F(ArcherArrowTest, TwoVolleysMakeNewArrowsAndAllComeBack) {
     EXPECT_NE(&c, &a);
     EXPECT_NE(&c, &b);
     StepSeconds(1.0, kFrame);
-    EXPECT_EQ(Arrow::ArrowPool.size(), 3u);
+    ASSERT_EQ(Arrow::ArrowPool.size(), 3u);  // its front is read next
     EXPECT_EQ(wallOfEnemies.HP, 1000 - 3 * kAttack);
     Arrow* firstBack = Arrow::ArrowPool.front().get();
     EXPECT_EQ(&Shoot(), firstBack);

@@ -139,6 +139,31 @@ INSTANTIATE_TEST_SUITE_P(
                     ConeCase{"ARingHitsItsBand", 0.7f, 0.9f, 1, {2, 0, 2.5f}, true}),
     [](const testing::TestParamInfo<ConeCase>& info) { return info.param.name; });
 
+// A cone whose high limit is 1 keeps the unit dead ahead on any line, not only along an axis:
+// the float cosine of such a unit can come out a hair above 1.
+TEST_F(AreaAttackerTest, ADragonFacingItsTargetAlongASlantedLineBreathesOnIt) {
+    const Vec3 lines[][2] = {
+        {{0.3f, 0, -1.7f}, {2.1f, 0, 0.6f}}, {{-4.2f, 0, 3.3f}, {-2.5f, 0, 1.1f}},
+        {{1, 0, 1}, {2.9f, 0, 2.3f}},        {{5.5f, 0, -2}, {3.7f, 0, -0.2f}},
+        {{-0.7f, 0, 0.4f}, {0.9f, 0, 2.6f}}, {{2.2f, 0, 7.1f}, {0.1f, 0, 5.9f}},
+        {{-3, 0, -3}, {-1.2f, 0, -5.4f}},    {{0.05f, 0, 0.05f}, {1.75f, 0, 1.85f}},
+    };
+    for (size_t line = 0; line < std::size(lines); ++line) {
+        const auto& [from, to] = lines[line];
+        Dragon& dragon = Make<Dragon>(false, UnitType::Dragon, from);
+        dragon.CosLowLimit = 0.7f;
+        dragon.CosHighLimit = 1;
+        dragon.GetTransform().SetForward(to - from);
+        Knight& target = Unit(true, to);
+        dragon.CurTarget = &target;
+        dragon.OnAnimAttack();
+        EXPECT_EQ(target.HP, kHP - kDragonAttack) << "line " << line;
+        target.Owner().Destroy();
+        dragon.Owner().Destroy();
+        Step();
+    }
+}
+
 TEST_F(AreaAttackerTest, TheBreathEffectPlaysEvenWithoutAVictimAndHidesAgain) {
     Dragon& dragon = Make<Dragon>(false, UnitType::Dragon, {});
     Knight& target = Unit(true, {0, 0, 2}, UnitState::Dead);

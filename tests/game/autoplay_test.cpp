@@ -38,15 +38,17 @@ TEST_F(AutoplayTest, FirstRunPlaysTheFirstLevelsToTheirEnd) {
     EXPECT_EQ(PlayerData::Instance().CurLevel(), 5);
     EXPECT_THAT(lines, testing::HasSubstr("level  4  type 2  win"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
-    // Levels 1 and 2 never show an interstitial; after that one request in three does.
-    EXPECT_LE(Host().CallCount("ShowInterstitialVideo"), 1);
+    // Levels 1 and 2 never show an interstitial, and from level 3 on only every third request
+    // does: none in this run.
+    EXPECT_EQ(Host().CallCount("ShowInterstitialVideo"), 0);
 }
 
 TEST_F(AutoplayTest, CoinBoxLevelPaysTheDamageDealtToItsBoxes) {
     PlayerData::Instance().SetCurLevel(4);
     PlayerData::Instance().SetDiamond(0);  // nothing to spend on upgrades first
     Play(1, 6);
-    EXPECT_GE(PlayerData::Instance().Diamond(), 300) << lines;  // at least the box's hit points
+    // The box's 300 hit points and the whole of the blow that broke it: every hit pays in full.
+    EXPECT_EQ(PlayerData::Instance().Diamond(), 308) << lines;
 }
 
 TEST_F(AutoplayTest, ALossIsReplayedAndLeavesProgressAsItWas) {
@@ -55,20 +57,18 @@ TEST_F(AutoplayTest, ALossIsReplayedAndLeavesProgressAsItWas) {
     player.SetDiamond(0);
     inkhold::AutoplayReport report = Play(2);
     EXPECT_FALSE(report.stalled);
-    EXPECT_GE(report.losses, 1) << lines;
+    EXPECT_EQ(report.losses, 2) << lines;
+    EXPECT_EQ(report.wins, 0) << lines;
     EXPECT_THAT(lines, testing::HasSubstr("level 20  type 1  lose"));
-    if (report.wins == 0) {
-        EXPECT_EQ(player.CurLevel(), 20);
-        EXPECT_EQ(player.Diamond(), 0);
-    }
+    EXPECT_EQ(player.CurLevel(), 20);
+    EXPECT_EQ(player.Diamond(), 0);
 }
 
 TEST_F(AutoplayTest, InterstitialsArePacedAcrossLevels) {
     PlayerData::Instance().SetCurLevel(3);
     Play(6, 9);
     int shown = Host().CallCount("ShowInterstitialVideo");
-    EXPECT_GE(shown, 1);
-    EXPECT_LE(shown, 2);  // at most one in three of six requests
+    EXPECT_EQ(shown, 1);  // every third request from level 3 on
 }
 
 }  // namespace

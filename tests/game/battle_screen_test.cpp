@@ -3,15 +3,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/scene/scenes.h"
 #include "engine/time/clock.h"
 #include "engine/ui/toggle.h"
 #include "game/battle/unit_manager.h"
 #include "game/core/config.h"
 #include "game/core/game_controller.h"
 #include "game/core/player_data.h"
+#include "game/ui/end_screens.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/ui_manager.h"
 #include "support/game_test.h"
+#include "support/ui_driver.h"
 
 namespace {
 
@@ -20,6 +25,7 @@ using inkhold::GameUI;
 using inkhold::LevelState;
 using inkhold::UIManager;
 using inkhold::UnitType;
+namespace ui = testing_support::ui;
 
 class BattleScreenTest : public testing_support::GameTest {
 protected:
@@ -27,7 +33,7 @@ protected:
         GameTest::SetUp();
         UseScratchCopyOfAssets();
         WriteAsset("Resources/Configs/Ink.json",
-                   R"([{"Level": 1, "Max": 300, "ReverseNumPerSeconds": 5, "UpgradeCost": 10}])");
+                   R"([{"Level": 1, "Max": 300, "ReverseNumPerSeconds": 8, "UpgradeCost": 10}])");
         WriteAsset("Resources/Configs/Level.json", R"([
             {"Level": 1, "Scene": "Scene1", "Prefab": "Level1", "Type": 1, "Gold": 10,
              "UnitTypeSelection": "1,0,2,3,4,0,1"},
@@ -77,10 +83,12 @@ TEST_F(BattleScreenTest, RefillAddsWholeUnitsWhileRunningUpToTheMaximum) {
     Step(60);
     EXPECT_EQ(GameController::Instance().InkRest, 0);  // not during the countdown
     GameController::Instance().SetCurLevelState(LevelState::Running);
-    Step(11);
+    Step(7);
     EXPECT_EQ(GameController::Instance().InkRest, 0);
-    Step(1);  // 5 a second at 60 frames: one every twelfth frame
+    Step(1);  // 8 a second at 60 frames: one every 7.5 frames, the fraction carried over
     EXPECT_EQ(GameController::Instance().InkRest, 1);
+    Step(112);
+    EXPECT_EQ(GameController::Instance().InkRest, 16);  // 15 if a fraction were lost
     GameController::Instance().InkRest = 299;
     Step(120);
     EXPECT_EQ(GameController::Instance().InkRest, 300);
@@ -128,7 +136,44 @@ TEST_F(BattleScreenTest, CoinBoxLevelsShowTheRewardAndOthersLeaveIt) {
     EXPECT_EQ(coins.Reward->GetComponentInChildren<engine::Text>()->text, "37.5");
     UIManager::Instance().Close("GameUI", {});
     Step();
-    GameController::Instance().AddRewardThisLevel(1);  // reaches no closed screen
+    GameController::Instance().AddRewardThisLevel(1);              // reaches no closed screen
+    EXPECT_EQ(GameController::Instance().RewardThisLevel, 37.5f);  // raised by the caller alone
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
+}
+
+// A real hit on a coin box shows its reward with its fraction, and the win pays the whole part.
+TEST_F(BattleScreenTest, ACoinBoxHitShowsItsRewardAndTheWinPaysItsWholePart) {
+    inkhold::PlayerData::Instance().SetCurLevel(2);
+    inkhold::PlayerData::Instance().SetDiamond(500);
+    ASSERT_TRUE(engine::Scenes::LoadNow("Entry"));  // the AdsManager, then the main screen
+    StepSeconds(0.5);
+    ASSERT_TRUE(UIManager::Instance().IsUIOpened("MainUI"));
+    ui::Click(*ui::Find(*UIManager::Instance().GetUITrans("MainUI"), "StartGameBtn"));
+    StepSeconds(0.5);
+    ASSERT_EQ(engine::Scenes::ActiveName(), "Scene1");
+    GameUI& screen = dynamic_cast<GameUI&>(*UIManager::Instance().GetUI("GameUI"));
+    inkhold::UnitManager& units = inkhold::UnitManager::Instance();
+    inkhold::BaseUnit* box = units.CreateUnit(true, UnitType::CoinBox, {0, 0, 6}, {0, 0, -1}, 1);
+    StepSeconds(0.25);  // its bar is up
+
+    box->OnDamage(37.8f);  // more than its 10 hit points: the whole blow pays
+    EXPECT_EQ(GameController::Instance().RewardThisLevel, 37.8f);
+    EXPECT_EQ(screen.Reward->GetComponentInChildren<engine::Text>()->text, "37.8");
+    std::vector<inkhold::BaseUnit*> enemies;
+    for (auto& [id, unit] : units.EnemyUnits) {
+        enemies.push_back(unit.get());
+    }
+    for (inkhold::BaseUnit* enemy : enemies) {
+        enemy->OnDead();
+    }
+    StepSeconds(1.1);
+    ASSERT_TRUE(UIManager::Instance().IsUIOpened("WinUI"));
+    engine::Object& win = *UIManager::Instance().GetUITrans("WinUI");
+    EXPECT_EQ(win.GetComponent<inkhold::WinUI>()->RewardTxt->text, "$37");
+    ui::Click(*ui::Find(win, "Panel/NextBtn"));  // no interstitial before level 3
+    Step();
+    EXPECT_EQ(inkhold::PlayerData::Instance().Diamond(), 537);
+    EXPECT_EQ(inkhold::PlayerData::Instance().CurLevel(), 3);
 }
 
 }  // namespace

@@ -73,8 +73,8 @@ TEST_F(CastleTest, AHitToExactlyZeroLosesAndLaterHitsLogAgain) {
     castle->OnDamage(100);
     EXPECT_EQ(castle->HP, -100);
     EXPECT_EQ(BarFill(), 0.0f);
-    // Both hits write "lose"; the lose screen's sting, played by name, writes it once more.
-    EXPECT_EQ(log.Count(engine::LogLevel::Info, "lose"), 3);
+    // Both hits write "lose", and nothing else does (the lose screen's sting has its own name).
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "lose"), 2);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "this ui is already opend! LoseUI"), 1);
     EXPECT_EQ(UnitManager::Instance().PlayerUnits.count(castle->ID), 1u);  // stays registered
 }

@@ -3,13 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "battle_fixture.h"
 #include "engine/core/world.h"
+#include "engine/input/pointer.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scenes.h"
 #include "engine/time/clock.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/battle/coin_box.h"
@@ -108,6 +111,34 @@ TEST_F(CoinBoxTest, TheBarComesAfterADelayOverTheBoxAndFollowsItsHitPoints) {
     box.GetTransform().SetPosition({5, 0, 5});
     Step();
     EXPECT_NEAR(bar->ScreenPosition().x, projected.x, 0.5);  // placed once
+}
+
+// The rise over the box is 200 of the canvas's units: the same place on the canvas at every
+// window size, so that a small window or a dense phone screen does not push the bar off it.
+TEST_F(CoinBoxTest, TheBarsPlaceOnTheCanvasDoesNotDependOnTheWindowSize) {
+    const engine::Canvas& canvas =
+        *engine::World::Get().Find("BattleHud")->GetComponent<engine::Canvas>();
+    std::vector<engine::Vec2> canvasPlaces;
+    for (auto [width, height] : {std::pair{1080, 1920}, {540, 960}, {1620, 2880}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        engine::Screen::SetSize(width, height);
+        CoinBox& box = MakeBox({1, 0, 2});
+        StepSeconds(0.25);
+        engine::RectTransform* bar = Hud().HudOf(box.Owner());
+        ASSERT_NE(bar, nullptr);
+        Vec3 projected = engine::Camera::Main()->WorldToScreenPoint({1, 0, 2});
+        EXPECT_NEAR(bar->ScreenPosition().x, projected.x, 0.01);
+        EXPECT_NEAR(bar->ScreenPosition().y,
+                    projected.y + CoinBoxHud::kBarOffset * canvas.ScaleFactor(), 0.01);
+        canvasPlaces.push_back(bar->anchoredPosition);
+        Hud().ClearCoinBoxHuds();
+        box.Owner().Destroy();
+        Step();
+    }
+    for (engine::Vec2 place : canvasPlaces) {
+        EXPECT_NEAR(place.x, canvasPlaces[0].x, 0.01);
+        EXPECT_NEAR(place.y, canvasPlaces[0].y, 0.01);
+    }
 }
 
 TEST_F(CoinBoxTest, TheHitEffectShowsForTwoSecondsOfRealTimeAfterTheLastHit) {

@@ -185,8 +185,10 @@ TEST_F(FlyToTest, ANewTargetDoesNotRedirectCopiesInFlight) {
     Object& later = *Copies().at(1);
     Step(16, kQuarter);
     EXPECT_EQ(hits, 2);
-    EXPECT_LT(engine::Distance(inkhold::FlyPosition(first), {540, 960, 0}), 100);
-    EXPECT_LT(engine::Distance(inkhold::FlyPosition(later), {540, 1800, 0}), 100);
+    // Each ends where it came within 100 of its own target, steps of 250 from its start: the
+    // first 50 short of the old target, the later one 60 short of the new.
+    EXPECT_LT(engine::Distance(inkhold::FlyPosition(first), {540, 910, 0}), 1e-3);
+    EXPECT_LT(engine::Distance(inkhold::FlyPosition(later), {540, 1740, 0}), 1e-3);
 }
 
 TEST_F(FlyToTest, AnUnknownStateIsLoggedEveryTickAndTheCopyStays) {
@@ -360,18 +362,21 @@ TEST_F(FlipBookTest, ALongTickChangesOneFrameAndTheRestCarriesOver) {
 
 TEST_F(FlipBookTest, FrameWithoutLoopStepsAtItsRateAndStaysOnTheLastFrame) {
     inkhold::Frame& frame = MakeFrame(3, 24, false);
-    std::vector<double> changes;
+    std::vector<int> changes;  // the ticks of 0.01 s at which the shown frame changed
     int last = -1;
     for (int tick = 1; tick <= 100; ++tick) {
         Step(1, 0.01);
         if (Shown() != last) {
             last = Shown();
-            changes.push_back(tick * 0.01);
+            changes.push_back(tick);
         }
     }
     ASSERT_EQ(changes.size(), 3u);
-    EXPECT_NEAR(changes[1] - changes[0], 1.0 / 24, 0.011);
-    EXPECT_NEAR(changes[2] - changes[1], 1.0 / 24, 0.011);
+    // The first tick shows frame 0 and already counts its 0.01 s, so 1/24 s is passed at tick 5
+    // (0.05 s); the 1/120 s left over counts towards frame 2, which comes at tick 9, not 10.
+    EXPECT_EQ(changes[1] - changes[0], 4);
+    EXPECT_EQ(changes[2] - changes[1], 4);
+    EXPECT_THAT(changes, testing::ElementsAre(1, 5, 9));
     EXPECT_EQ(frame.Index(), 2);
 }
 

@@ -1,6 +1,7 @@
 // Every input kept in fuzz/regressions/<target>/ (crashes the fuzzers once found, and hostile
 // cases such as names that climb out of the content folder) is fed to the same entry function as
-// its fuzzer: nothing may escape it, and every error it reports names the file it came from.
+// its fuzzer: nothing may escape it, each is reported as an error that names the file it came
+// from, except the few listed below that are sound data and must load without a word.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,10 +43,18 @@ std::string readAll(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Setting names that look like paths are only keys: the stored settings are one file whatever
+// the names, and a script's settings go to that store, so these must load and write back as
+// they are, with no error and no file of their own.
+const std::set<std::string> kSoundData = {
+    "prefs/keys-like-paths.json",
+    "script/prefs-key-like-path.json",
+};
+
 class FuzzRegressionTest : public testing_support::GameTest,
                            public testing::WithParamInterface<Target> {};
 
-TEST_P(FuzzRegressionTest, EachKeptInputEndsInACleanError) {
+TEST_P(FuzzRegressionTest, EachKeptInputEndsInACleanErrorOrLoadsAsSoundData) {
     const Target& target = GetParam();
     const fs::path folder = fs::path(INKHOLD_FUZZ_REGRESSIONS_DIR) / target.name;
     ASSERT_TRUE(fs::is_directory(folder)) << folder;
@@ -54,8 +64,14 @@ TEST_P(FuzzRegressionTest, EachKeptInputEndsInACleanError) {
         const std::string input = readAll(entry.path());
         std::vector<std::string> problems;
         EXPECT_NO_THROW(problems = target.feed(input)) << entry.path();
+        const std::string kept = std::string(target.name) + "/" + entry.path().filename().string();
+        if (kSoundData.contains(kept)) {
+            EXPECT_THAT(problems, testing::IsEmpty()) << kept;
+        } else {
+            EXPECT_THAT(problems, testing::Not(testing::IsEmpty())) << kept;
+        }
         for (const std::string& problem : problems) {
-            EXPECT_THAT(problem, HasSubstr(target.source)) << entry.path().filename();
+            EXPECT_THAT(problem, HasSubstr(target.source)) << kept;
         }
         ++replayed;
     }
@@ -83,6 +99,12 @@ const Finding kFindings[] = {
     {"script", "point-beyond-float.json", "\"ground/1\" must be a list of 3 numbers"},
     {"template", "beyond-float.json", "/transform/position/0: a number too large"},
 };
+
+TEST(FuzzFindingsTest, TheInputsKeptAsSoundDataAreThere) {
+    for (const std::string& kept : kSoundData) {
+        EXPECT_TRUE(fs::exists(fs::path(INKHOLD_FUZZ_REGRESSIONS_DIR) / kept)) << kept;
+    }
+}
 
 TEST(FuzzFindingsTest, EachIsReportedAsWhatItIs) {
     fuzzing::SetUpOnce(INKHOLD_ASSETS_DIR);

@@ -168,8 +168,8 @@ TEST_F(MusicManagerTest, PlayingMusicReplacesTheTrackBefore) {
     music.PlayBGM("bgm");
     EXPECT_EQ(Bgm().clip, "Audios/bgm");
     EXPECT_TRUE(Bgm().IsPlaying());
-    music.PlayBGM("win");
-    EXPECT_EQ(Bgm().clip, "Audios/win");
+    music.PlayBGM("victory");
+    EXPECT_EQ(Bgm().clip, "Audios/victory");
     EXPECT_TRUE(Bgm().IsPlaying());
     EXPECT_EQ(Voices(), 1u);
     music.StopBGM();

@@ -120,4 +120,29 @@ TEST_F(PlacementTest, SelectionRowMarksAndSelectsThroughTheWorldPointer) {
     EXPECT_EQ(SelectGrid::CurSelect.get(), &p0);
 }
 
+// The press decides: a press that began on a figure selects it wherever it is released, and a
+// release over a figure after a press elsewhere selects nothing.
+TEST_F(PlacementTest, AFigureIsSelectedByTheReleaseOfAPressThatBeganOnIt) {
+    Step();
+    auto* area = engine::World::Get().Find("Area")->GetComponent<inkhold::UnitSelectArea>();
+    engine::Object& p0 = *area->GetTransform().Child(0);
+    engine::Object& p1 = *area->GetTransform().Child(1);
+
+    engine::Pointer::QueuePress(screenAt(0, -5));  // the archer's figure
+    Step();
+    engine::Pointer::QueueRelease(screenAt(-4, 8));  // off every figure
+    Step();
+    EXPECT_EQ(UnitManager::Instance().SelectedUnitType, UnitType::Archer);
+    EXPECT_FALSE(p0.ActiveSelf());
+    EXPECT_TRUE(p1.ActiveSelf());
+
+    engine::Pointer::QueuePress(screenAt(-4, 8));
+    Step();
+    engine::Pointer::QueueRelease(screenAt(-3, -5));  // over the knight's figure
+    Step();
+    EXPECT_EQ(UnitManager::Instance().SelectedUnitType, UnitType::Archer);
+    EXPECT_TRUE(p1.ActiveSelf());
+    EXPECT_FALSE(p0.ActiveSelf());
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/toggle.h"
 #include "game/battle/base_unit.h"
+#include "game/battle/castal.h"
+#include "game/battle/unit_manager.h"
 #include "game/battle_fixture.h"
 #include "game/core/button_sound.h"
 #include "game/core/click_sound.h"
@@ -178,11 +181,56 @@ INSTANTIATE_TEST_SUITE_P(HitAndDeath, EffectSoundTest,
 TEST_F(SoundTest, TheEndScreensOpenWithTheirStings) {
     ASSERT_TRUE(engine::Scenes::LoadNow("Entry"));
     Open("WinUI");
-    EXPECT_THAT(Heard(), testing::ElementsAre("win"));
+    EXPECT_THAT(Heard(), testing::ElementsAre("victory"));
     UIManager::Instance().Close("WinUI", {});
     StepSeconds(2);
     Open("LoseUI");
-    EXPECT_THAT(Heard(), testing::ElementsAre("lose"));
+    EXPECT_THAT(Heard(), testing::ElementsAre("defeat"));
+}
+
+// The stings have names of their own: the debug log's "win" and "lose" are the registry's and
+// the castle's alone, one line for one win and for one fall.
+class StingLogTest : public SoundTest {
+protected:
+    void StartLevel() {
+        ui::Click(StartGame(), "StartGameBtn");
+        StepSeconds(0.5);
+        ASSERT_EQ(engine::Scenes::ActiveName(), "Scene1");
+        ASSERT_FALSE(inkhold::UnitManager::Instance().EnemyUnits.empty());
+        log.Clear();
+    }
+    int LinesOf(const std::string& text) {
+        return static_cast<int>(
+            std::count_if(log.Lines().begin(), log.Lines().end(),
+                          [&](const engine::LogLine& line) { return line.text == text; }));
+    }
+};
+
+TEST_F(StingLogTest, OneWinWritesWinOnce) {
+    StartLevel();
+    std::vector<inkhold::BaseUnit*> enemies;
+    for (auto& [id, unit] : inkhold::UnitManager::Instance().EnemyUnits) {
+        enemies.push_back(unit.get());
+    }
+    for (inkhold::BaseUnit* enemy : enemies) {
+        enemy->OnDead();
+    }
+    StepSeconds(1.1);
+    ASSERT_TRUE(UIManager::Instance().IsUIOpened("WinUI"));
+    EXPECT_THAT(Heard(), testing::Contains("victory"));
+    EXPECT_EQ(LinesOf("win"), 1);
+    EXPECT_EQ(LinesOf("lose"), 0);
+}
+
+TEST_F(StingLogTest, OneFallWritesLoseOnce) {
+    StartLevel();
+    ASSERT_TRUE(inkhold::Castal::Instance);
+    inkhold::Castal::Instance->OnDamage(1e6f);
+    Step();
+    ASSERT_TRUE(UIManager::Instance().IsUIOpened("LoseUI"));
+    EXPECT_THAT(Heard(), testing::Contains("defeat"));
+    EXPECT_EQ(LinesOf("lose"), 1);
+    EXPECT_EQ(LinesOf("win"), 0);
 }
 
 TEST_F(SoundTest, SoundOffOnTheSettingsScreenSilencesEverythingAndOnBringsItBack) {

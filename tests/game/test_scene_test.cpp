@@ -122,20 +122,25 @@ protected:
 TEST_F(BlinOutAreaTest, FallsToHalfInTwentyFiveStepsThenRisesBack) {
     MakeBlink(0.3f);  // any opacity: the first sweep starts from 1
     std::vector<float> alpha;
-    for (int frame = 0; frame < 60; ++frame) {
+    for (int frame = 0; frame < 110; ++frame) {
         Step(1, 0.02);
         alpha.push_back(image->color.a);
     }
-    EXPECT_NEAR(alpha[0], 0.98f, 1e-5);
-    EXPECT_NEAR(alpha[24], 0.5f, 1e-4);  // 25 steps of 0.02
+    EXPECT_FLOAT_EQ(alpha[0], 0.98f);
+    EXPECT_EQ(alpha[24], 0.5f);  // 25 steps of 0.02, not 26
     const int lowest =
         static_cast<int>(std::min_element(alpha.begin(), alpha.end()) - alpha.begin());
-    EXPECT_NEAR(lowest, 24, 1);
+    EXPECT_EQ(lowest, 24);
     EXPECT_GT(alpha[30], alpha[28]);  // on its way back up
-    EXPECT_NEAR(alpha[lowest + 25], 1, 0.021f);
-    for (float a : alpha) {
-        EXPECT_GE(a, 0.5f - 0.021f);
-        EXPECT_LE(a, 1.0f + 0.021f);
+    EXPECT_EQ(alpha[lowest + 25], 1);
+    EXPECT_EQ(alpha[lowest + 50], 0.5f);  // every sweep takes the same 25 frames
+    EXPECT_EQ(alpha[lowest + 75], 1);
+    for (size_t frame = 0; frame < alpha.size(); ++frame) {
+        const int step = static_cast<int>(frame + 1) % 50;  // 50 frames down and back up
+        const float expected = step <= 25 ? 1 - 0.02f * step : 0.5f + 0.02f * (step - 25);
+        EXPECT_NEAR(alpha[frame], expected, 1e-5) << "frame " << frame;
+        EXPECT_GE(alpha[frame], 0.5f);
+        EXPECT_LE(alpha[frame], 1.0f);
     }
     EXPECT_EQ(image->color.r, 0.2f);  // the colour stays
     EXPECT_EQ(image->color.b, 0.6f);

@@ -147,7 +147,9 @@ TEST_F(TickerTest, PausesThenSlidesOneItemAndRecyclesItWithOneChange) {
         Step();
         ++framesToStart;
     }
-    EXPECT_LE(framesToStart, 3);  // one frame more, give or take the rounding of 120 frame times
+    // 120 float frame times add up to a hair under 2 s (1.9999988), so the 121st frame still
+    // counts, the 122nd (the one frame more) turns to the slide and the 123rd moves.
+    EXPECT_EQ(framesToStart, 3);
     float before = Y();
     Step();
     EXPECT_NEAR(Y() - before, 200 * kFrame, 1e-3);  // 100 units in 0.5 s
@@ -162,7 +164,8 @@ TEST_F(TickerTest, PausesThenSlidesOneItemAndRecyclesItWithOneChange) {
             EXPECT_NEAR(Y() - before, 200 * kFrame, 1e-3);
         }
     }
-    EXPECT_NEAR(slideFrames, 28, 2);
+    // 30 moves of 200/60 units in all (two above): the 30th passes the item's 100 and turns it.
+    EXPECT_EQ(slideFrames, 28);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(Y(), 0);  // back at the start
     // The line that left the top was switched off, queued, and reused by the owner's add right
