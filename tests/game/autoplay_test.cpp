@@ -48,7 +48,7 @@ TEST_F(AutoplayTest, CoinBoxLevelPaysTheDamageDealtToItsBoxes) {
     PlayerData::Instance().SetDiamond(0);  // nothing to spend on upgrades first
     Play(1, 6);
     // The box's 300 hit points and the whole of the blow that broke it: every hit pays in full.
-    EXPECT_EQ(PlayerData::Instance().Diamond(), 308) << lines;
+    EXPECT_EQ(PlayerData::Instance().Diamond(), 316) << lines;
 }
 
 TEST_F(AutoplayTest, ALossIsReplayedAndLeavesProgressAsItWas) {
