@@ -24,6 +24,7 @@
 #include "game/core/unit_template_check.h"
 #include "game/draw/draw_install.h"
 #include "game/effects/effects_install.h"
+#include "game/ui/draw_hint.h"
 #include "game/ui/end_screens.h"
 #include "game/ui/gallery_page.h"
 #include "game/ui/gallery_tabs.h"
@@ -132,6 +133,15 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<MainSceneRandomUnits>().Field("UnitGroups",
                                                     &MainSceneRandomUnits::UnitGroups);
     registry.Register<MainScenePresetUnit>().Field("Type", &MainScenePresetUnit::Type);
+    registry.Register<DrawHint>()
+        .Field("Content", &DrawHint::Content)
+        .Field("Finger", &DrawHint::Finger)
+        .Field("Trail", &DrawHint::Trail)
+        .Field("From", &DrawHint::From)
+        .Field("To", &DrawHint::To)
+        .Field("StrokeSeconds", &DrawHint::StrokeSeconds)
+        .Field("RestSeconds", &DrawHint::RestSeconds)
+        .Field("TrailSpacingSeconds", &DrawHint::TrailSpacingSeconds);
     registry.Register<StrokeCue>()
         .Field("Label", &StrokeCue::Label)
         .Field("InkBar", &StrokeCue::InkBar)

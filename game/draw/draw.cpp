@@ -11,6 +11,7 @@
 #include "game/core/config.h"
 #include "game/core/game_controller.h"
 #include "game/core/player_data.h"
+#include "game/draw/first_stroke.h"
 #include "game/draw/formation.h"
 
 namespace inkhold {
@@ -161,6 +162,9 @@ Draw::Formation Draw::setFormation() {
         setSoldierPos(places[i]);
         game.InkRest -= cost;
         game.NotifyInkSpent();
+    }
+    if (paid > 0) {
+        FirstStroke::MarkDone();
     }
     return {places.size(), paid};
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/pointer.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/rect_transform.h"
@@ -14,7 +15,9 @@
 #include "game/core/game_manager.h"
 #include "game/core/player_data.h"
 #include "game/draw/draw.h"
+#include "game/draw/first_stroke.h"
 #include "game/draw/stroke_preview.h"
+#include "game/ui/draw_hint.h"
 #include "game/ui/stroke_cue.h"
 #include "game/ui/ui_manager.h"
 #include "support/game_test.h"
@@ -137,6 +140,35 @@ TEST_F(StrokeCueTest, APaidStrokeShowsItsMarkersAndNoCue) {
     EXPECT_EQ(draw()->PreviewPlaceCount(), 0u);
     EXPECT_FALSE(draw()->Lifts().back().refused.has_value());
     EXPECT_FALSE(LabelShown());
+}
+
+// The drawing hint teaches a fresh player until the first soldier is placed, and never after.
+TEST_F(StrokeCueTest, TheHintShowsUntilTheFirstPlacedSoldierAndNeverReturns) {
+    auto* hint = inkhold::UIManager::Instance()
+                     .GetUI("GameUI")
+                     ->Owner()
+                     .GetComponentInChildren<inkhold::DrawHint>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->Shown());
+    GameController::Instance().InkRest = 0;
+    Stroke(-3, 3);  // nobody placed: the hint stays
+    EXPECT_TRUE(hint->Shown());
+    EXPECT_FALSE(engine::Prefs::HasKey(inkhold::FirstStroke::kKey));
+    GameController::Instance().InkRest = 100;
+    Stroke(-3, 3);
+    Step();
+    EXPECT_FALSE(hint->Shown());
+    EXPECT_EQ(engine::Prefs::GetInt(inkhold::FirstStroke::kKey), 1);
+
+    inkhold::UIManager::Instance().Close("GameUI", {});
+    inkhold::GameManager::Instance().LoadLevel("Scene1", "Level1");
+    inkhold::UIManager::Instance().Open("GameUI", {});
+    Step();
+    auto* again = inkhold::UIManager::Instance()
+                      .GetUI("GameUI")
+                      ->Owner()
+                      .GetComponentInChildren<inkhold::DrawHint>();
+    EXPECT_FALSE(again->Shown());
 }
 
 }  // namespace
