@@ -25,8 +25,6 @@
 #include "game/draw/draw_install.h"
 #include "game/effects/effects_install.h"
 #include "game/ui/end_screens.h"
-#include "game/ui/gallery_page.h"
-#include "game/ui/gallery_tabs.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/main_scene_showcase.h"
 #include "game/ui/main_ui.h"
@@ -122,10 +120,6 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
         .Inherit<UIBase>()
         .Field("AdsBtn", &TestMaxLevelUI::AdsBtn)
         .Field("CloseBtn", &TestMaxLevelUI::CloseBtn);
-    registry.Register<GalleryPage>().Field("Template", &GalleryPage::Template);
-    registry.Register<GalleryTabs>()
-        .Field("Buttons", &GalleryTabs::Buttons)
-        .Field("Pages", &GalleryTabs::Pages);
     registry.Register<MainSceneRandomUnits>().Field("UnitGroups",
                                                     &MainSceneRandomUnits::UnitGroups);
     registry.Register<MainScenePresetUnit>().Field("Type", &MainScenePresetUnit::Type);
