@@ -23,6 +23,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/time/clock.h"
 #include "game/battle/unit_manager.h"
+#include "game/dev/dev_install.h"
 #include "game/game_install.h"
 
 namespace {
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     }
     try {
         inkhold::InstallGame();
+        inkhold::InstallDev();
         engine::Runtime::BootOptions boot;
         boot.assetsRoot =
             options.assetsRoot.empty() ? defaultAssetsRoot(argv[0]) : options.assetsRoot;

@@ -1,16 +1,22 @@
 # inkhold_web: the game in a web page. Emits inkhold_web.js, .wasm and .data (the content and the
 # default font, preloaded into the page's file system) into the page folder, next to the
-# hand-written page from web/.
+# hand-written page from web/. The page is the player's: the development scenes (the Gallery and
+# the Sandbox) stay out of it, their code (inkhold_dev) and their content alike.
 set(INKHOLD_WEB_PAGE ${PROJECT_BINARY_DIR}/page)
 add_executable(inkhold_web web_main.cpp web_hooks.cpp)
 target_link_libraries(inkhold_web PRIVATE inkhold_script inkhold_bot inkhold_game inkhold_gl
                       inkhold_window inkhold_openal inkhold_engine inkhold_warnings)
 set(INKHOLD_DEFAULT_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# Whole paths: the packager matches each file and folder it walks against them (as fnmatch
+# patterns), and skips a folder that matches with all it holds.
+get_target_property(INKHOLD_WEB_EXCLUDES inkhold_dev INKHOLD_DEV_ASSETS)
+list(TRANSFORM INKHOLD_WEB_EXCLUDES PREPEND "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/assets/")
 target_link_options(inkhold_web PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+  ${INKHOLD_WEB_EXCLUDES}
   "SHELL:--preload-file ${INKHOLD_DEFAULT_FONT_FILE}@${INKHOLD_DEFAULT_FONT_FILE}")
 file(GLOB_RECURSE INKHOLD_WEB_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 # The content is packed at link time, so a changed asset links again. Debian's em++ runs its JS

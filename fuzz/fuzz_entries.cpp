@@ -25,6 +25,7 @@
 #include "engine/scene/template_loader.h"
 #include "game/core/config.h"
 #include "game/core/table_check.h"
+#include "game/dev/dev_install.h"
 #include "game/game_install.h"
 
 namespace fuzzing {
@@ -93,6 +94,7 @@ void SetUpOnce(const fs::path& assetsRoot) {
     engine::Log::SetConsoleEnabled(false);
     engine::Runtime::InstallEngineModules();
     inkhold::InstallGame();
+    inkhold::InstallDev();
     Setup s;
     s.assets = assetsRoot;
     s.scratch = fs::temp_directory_path() / ("inkhold-fuzz-" + std::to_string(::getpid()));

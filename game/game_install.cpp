@@ -26,8 +26,6 @@
 #include "game/effects/effects_install.h"
 #include "game/ui/draw_hint.h"
 #include "game/ui/end_screens.h"
-#include "game/ui/gallery_page.h"
-#include "game/ui/gallery_tabs.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/main_scene_showcase.h"
 #include "game/ui/main_ui.h"
@@ -126,10 +124,6 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
         .Inherit<UIBase>()
         .Field("AdsBtn", &TestMaxLevelUI::AdsBtn)
         .Field("CloseBtn", &TestMaxLevelUI::CloseBtn);
-    registry.Register<GalleryPage>().Field("Template", &GalleryPage::Template);
-    registry.Register<GalleryTabs>()
-        .Field("Buttons", &GalleryTabs::Buttons)
-        .Field("Pages", &GalleryTabs::Pages);
     registry.Register<MainSceneRandomUnits>().Field("UnitGroups",
                                                     &MainSceneRandomUnits::UnitGroups);
     registry.Register<MainScenePresetUnit>().Field("Type", &MainScenePresetUnit::Type);

@@ -5,12 +5,9 @@
 #include "game/draw/auto_fly_to.h"
 #include "game/draw/blin_out_area.h"
 #include "game/draw/draw.h"
-#include "game/draw/fly_to_launcher.h"
 #include "game/draw/preset_point.h"
 #include "game/draw/reward_coins_fly.h"
 #include "game/draw/soldier.h"
-#include "game/draw/test_ai.h"
-#include "game/draw/test_scene.h"
 #include "game/draw/unit_select_area.h"
 
 namespace inkhold {
@@ -49,17 +46,6 @@ void RegisterDrawComponents(engine::ComponentRegistry& registry) {
         .Field("Landing", &RewardCoinsFly::Landing)
         .Field("CoinCount", &RewardCoinsFly::CoinCount)
         .Field("Spread", &RewardCoinsFly::Spread);
-    registry.Register<FlyToLauncher>()
-        .Field("Fly", &FlyToLauncher::Fly)
-        .Field("From", &FlyToLauncher::From)
-        .Field("Counter", &FlyToLauncher::Counter)
-        .Field("Count", &FlyToLauncher::Count)
-        .Field("Spread", &FlyToLauncher::Spread)
-        .Field("Interval", &FlyToLauncher::Interval);
-    registry.Register<TestScene>()
-        .Field("SceneName", &TestScene::SceneName)
-        .Field("LevelName", &TestScene::LevelName);
-    registry.Register<TestAI>();
     registry.Register<BlinOutArea>()
         .Field("Img", &BlinOutArea::Img)
         .Field("Speed", &BlinOutArea::Speed);
@@ -67,7 +53,6 @@ void RegisterDrawComponents(engine::ComponentRegistry& registry) {
 
 void ResetDrawStatics() {
     SelectGrid::CurSelect = nullptr;
-    TestAI::Instance = nullptr;
 }
 
 }  // namespace inkhold

@@ -5,7 +5,6 @@
 #include "game/effects/auto_new_render_texture.h"
 #include "game/effects/base_anim.h"
 #include "game/effects/color_anim.h"
-#include "game/effects/effects_panel.h"
 #include "game/effects/euler_anim.h"
 #include "game/effects/frame.h"
 #include "game/effects/frame_anim.h"
@@ -77,16 +76,6 @@ void RegisterEffectComponents(engine::ComponentRegistry& registry) {
         .Field("HideTime", &AutoHide::HideTime)
         .Field("NeedDestroy", &AutoHide::NeedDestroy);
     registry.Register<UpdateComponent>().Field("TimeFrame", &UpdateComponent::TimeFrame);
-
-    registry.Register<EffectsPanel>()
-        .Field("Anim", &EffectsPanel::Anim)
-        .Field("PlayBtn", &EffectsPanel::PlayBtn)
-        .Field("PlayLabel", &EffectsPanel::PlayLabel)
-        .Field("Ticker", &EffectsPanel::Ticker)
-        .Field("TickerTxt", &EffectsPanel::TickerTxt)
-        .Field("Sorting", &EffectsPanel::Sorting)
-        .Field("Hider", &EffectsPanel::Hider)
-        .Field("ShowAgainAfter", &EffectsPanel::ShowAgainAfter);
 }
 
 void ResetEffectStatics() {}

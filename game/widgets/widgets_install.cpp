@@ -10,7 +10,6 @@
 #include "game/widgets/click_listener.h"
 #include "game/widgets/drag_listener.h"
 #include "game/widgets/drop_down_listener.h"
-#include "game/widgets/gallery_widgets.h"
 #include "game/widgets/guide_click.h"
 #include "game/widgets/horizontal_grid_list.h"
 #include "game/widgets/horizontal_list.h"
@@ -85,21 +84,6 @@ void RegisterWidgetComponents(engine::ComponentRegistry& registry) {
     registry.Register<HorizontalSizeAdjust>()
         .Field("Target", &HorizontalSizeAdjust::Target)
         .Field("Offset", &HorizontalSizeAdjust::Offset);
-
-    // The gallery's widgets page.
-    registry.Register<GalleryTicker>()
-        .Field("Scroll", &GalleryTicker::Scroll)
-        .Field("Item", &GalleryTicker::Item)
-        .Field("Lines", &GalleryTicker::Lines)
-        .Field("Shown", &GalleryTicker::Shown);
-    registry.Register<GalleryCarousel>()
-        .Field("Carousel", &GalleryCarousel::Carousel)
-        .Field("NextBtn", &GalleryCarousel::NextBtn)
-        .Field("PreBtn", &GalleryCarousel::PreBtn);
-    registry.Register<GalleryBarSlider>()
-        .Field("Bar", &GalleryBarSlider::Bar)
-        .Field("Slider", &GalleryBarSlider::Slider)
-        .Field("Label", &GalleryBarSlider::Label);
 }
 
 void ResetWidgetStatics() {}

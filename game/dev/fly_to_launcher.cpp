@@ -1,4 +1,4 @@
-#include "game/draw/fly_to_launcher.h"
+#include "game/dev/fly_to_launcher.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/effects/effects_panel.h"
+#include "game/dev/effects_panel.h"
 
 #include <any>
 

@@ -1,4 +1,4 @@
-#include "game/widgets/gallery_widgets.h"
+#include "game/dev/gallery_widgets.h"
 
 #include <any>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/ui/gallery_page.h"
+#include "game/dev/gallery_page.h"
 
 #include "engine/core/error.h"
 #include "engine/scene/instantiate.h"

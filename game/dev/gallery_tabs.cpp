@@ -1,4 +1,4 @@
-#include "game/ui/gallery_tabs.h"
+#include "game/dev/gallery_tabs.h"
 
 #include "game/widgets/click_listener.h"
 
