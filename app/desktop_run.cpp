@@ -72,7 +72,9 @@ public:
             windowOptions.width = options_.windowSize->first;
             windowOptions.height = options_.windowSize->second;
         }
+        const int errorsBeforeWindow = errors_.Total(engine::LogLevel::Error);
         window_ = engine::Window::Open(windowOptions);
+        windowErrors_ = errors_.Total(engine::LogLevel::Error) - errorsBeforeWindow;
         if (window_ == nullptr) {
             if (startsEarly) {
                 // The headless run that follows keeps the boot's host and plays no sound.
@@ -81,7 +83,9 @@ public:
             }
             return DesktopRunResult::NoWindow;
         }
+        const int errorsBeforeRenderer = errors_.Total(engine::LogLevel::Error);
         renderer_ = engine::gl::GlRenderer::Create();
+        windowErrors_ += errors_.Total(engine::LogLevel::Error) - errorsBeforeRenderer;
         if (renderer_ == nullptr) {
             return DesktopRunResult::Failed;
         }
@@ -96,6 +100,8 @@ public:
         }
         return ok ? DesktopRunResult::Done : DesktopRunResult::Failed;
     }
+
+    int ErrorsLogged() const { return errors_.Total(engine::LogLevel::Error) - windowErrors_; }
 
 private:
     // After a frame ran (and was drawn): keep the picture if it may be the last, show it, read
@@ -156,6 +162,9 @@ private:
 
     const DesktopRunOptions& options_;
     std::ostream& out_;
+    // Counts only, from before the first frame; what opening the window logs is no content error.
+    engine::LogCapture errors_{0};
+    int windowErrors_ = 0;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::gl::GlRenderer> renderer_;
     engine::RgbaImage lastFrame_;
@@ -174,9 +183,12 @@ bool DisplayAvailable() {
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-DesktopRunResult RunDesktop(const DesktopRunOptions& options, std::ostream& out) {
+DesktopRunOutcome RunDesktop(const DesktopRunOptions& options, std::ostream& out) {
     DesktopSession session(options, out);
-    return session.Run();
+    DesktopRunOutcome outcome;
+    outcome.result = session.Run();
+    outcome.errorsLogged = session.ErrorsLogged();
+    return outcome;
 }
 
 }  // namespace app

@@ -32,8 +32,15 @@ struct DesktopRunOptions {
 
 enum class DesktopRunResult { Done, NoWindow, Failed };
 
-// NoWindow: no display or no OpenGL ES 3.0 context (logged); nothing has run yet.
-DesktopRunResult RunDesktop(const DesktopRunOptions& options, std::ostream& out);
+struct DesktopRunOutcome {
+    // NoWindow: no display or no OpenGL ES 3.0 context (logged); at most the first frame has run.
+    DesktopRunResult result = DesktopRunResult::Done;
+    // Errors logged by the frames that ran (content errors, for the exit code), leaving out those
+    // of opening the window.
+    int errorsLogged = 0;
+};
+
+DesktopRunOutcome RunDesktop(const DesktopRunOptions& options, std::ostream& out);
 
 // True when a window system is there to open a window on.
 bool DisplayAvailable();

@@ -118,6 +118,8 @@ int main(int argc, char** argv) {
         std::cout << "inkhold: content " << boot.assetsRoot.string() << "\n"
                   << "inkhold: stored settings " << report.prefsFile.string() << "\n"
                   << "inkhold: event log " << report.eventLogFile.string() << "\n";
+        // Errors logged by the frames a window run played before it fell back to headless.
+        int desktopErrors = 0;
         if (!options.headless && (app::DisplayAvailable() || !options.screenshot.empty())) {
             app::DesktopRunOptions desktop;
             desktop.frames = options.frames;
@@ -128,12 +130,19 @@ int main(int argc, char** argv) {
             desktop.eventLog = report.eventLog;
             desktop.reportBoot = options.reportBoot;
             desktop.windowSize = options.windowSize;
-            app::DesktopRunResult result = app::RunDesktop(desktop, std::cout);
-            if (result == app::DesktopRunResult::Done) {
-                return kExitDone;
-            }
-            if (result == app::DesktopRunResult::Failed || !options.screenshot.empty()) {
+            app::DesktopRunOutcome outcome = app::RunDesktop(desktop, std::cout);
+            desktopErrors = outcome.errorsLogged;
+            if (outcome.result == app::DesktopRunResult::Failed ||
+                (outcome.result == app::DesktopRunResult::NoWindow &&
+                 !options.screenshot.empty())) {
                 return kExitFailure;
+            }
+            if (outcome.result == app::DesktopRunResult::Done) {
+                if (desktopErrors > 0) {
+                    std::cout << "inkhold: errors logged: " << desktopErrors << "\n";
+                    return kExitContentOrUsage;
+                }
+                return kExitDone;
             }
             std::cout << "inkhold: no window could be opened; running headless\n";
         }
@@ -142,7 +151,11 @@ int main(int argc, char** argv) {
         if (options.autoplay) {
             inkhold::AutoplayReport played =
                 inkhold::RunAutoplay(*options.autoplay, options.seed.value_or(1), std::cout);
-            run.Finish();
+            // A content error decides the exit code even when the bot stalled: it is the likely
+            // cause, and the one to mend first.
+            if (desktopErrors + run.Finish() > 0) {
+                return kExitContentOrUsage;
+            }
             return played.stalled ? kExitFailure : kExitDone;
         }
         int64_t frames = options.frames.value_or(kDefaultHeadlessFrames);
@@ -154,7 +167,7 @@ int main(int argc, char** argv) {
             run.AfterFrame();
         }
         // Errors in a headless run come from content (tables, templates, scenes).
-        if (run.Finish() > 0) {
+        if (desktopErrors + run.Finish() > 0) {
             return kExitContentOrUsage;
         }
         return kExitDone;

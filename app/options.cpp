@@ -46,6 +46,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             return &args[++i];
         };
+        // An empty name would quietly mean the default place (the player's own data folder,
+        // say), which is not what was asked for.
+        auto path = [&](const char* what) -> const std::string* {
+            const std::string* v = value(what);
+            if (v != nullptr && v->empty()) {
+                result.error = arg + " needs " + what + ", not an empty name";
+                return nullptr;
+            }
+            return v;
+        };
         if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--validate") {
@@ -96,19 +106,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             o.scene = *v;
         } else if (arg == "--data-dir") {
-            const std::string* v = value("a folder");
+            const std::string* v = path("a folder");
             if (v == nullptr) {
                 return result;
             }
             o.dataDirectory = *v;
         } else if (arg == "--assets") {
-            const std::string* v = value("a folder");
+            const std::string* v = path("a folder");
             if (v == nullptr) {
                 return result;
             }
             o.assetsRoot = *v;
         } else if (arg == "--script" || arg == "--dump" || arg == "--record") {
-            const std::string* v = value("a file name");
+            const std::string* v = path("a file name");
             if (v == nullptr) {
                 return result;
             }
@@ -128,7 +138,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             o.windowSize = std::pair{width, height};
         } else if (arg == "--screenshot") {
-            const std::string* v = value("a file name");
+            const std::string* v = path("a file name");
             if (v == nullptr) {
                 return result;
             }

@@ -35,15 +35,15 @@ int RunReport::Finish() {
     out_ << "\n";
     if (auto* analytics =
             dynamic_cast<engine::RecordingAnalytics*>(&engine::Services::Analytics())) {
-        out_ << "inkhold: analytics reports: " << analytics->Reports().size() << "\n";
+        out_ << "inkhold: analytics reports: " << analytics->ReportLog().Total() << "\n";
     }
     if (auto* events = dynamic_cast<engine::RecordingAppEvents*>(&engine::Services::AppEvents())) {
-        out_ << "inkhold: app events: " << events->Reports().size() << "\n";
+        out_ << "inkhold: app events: " << events->ReportLog().Total() << "\n";
     }
     if (auto* host = dynamic_cast<engine::RecordingHost*>(&engine::Host::Bridge())) {
-        out_ << "inkhold: host calls: " << host->Calls().size() << "\n";
+        out_ << "inkhold: host calls: " << host->CallLog().Total() << "\n";
     }
-    int errors = log_.Count(engine::LogLevel::Error, "");
+    int errors = log_.Total(engine::LogLevel::Error);
     out_ << "inkhold: errors logged: " << errors << "\n";
     return errors;
 }

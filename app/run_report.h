@@ -20,7 +20,8 @@ public:
 
 private:
     std::ostream& out_;
-    engine::LogCapture log_;
+    // Counts only: a run of a thousand levels logs hundreds of thousands of lines.
+    engine::LogCapture log_{0};
     std::string lastScene_;
 };
 

@@ -17,9 +17,12 @@
 #include "game/core/game_controller.h"
 #include "game/core/game_entry.h"
 #include "game/core/game_manager.h"
+#include "game/core/level_template_check.h"
 #include "game/core/log_event.h"
 #include "game/core/music_install.h"
+#include "game/core/named_resource_check.h"
 #include "game/core/player_data.h"
+#include "game/core/showcase_check.h"
 #include "game/core/table_check.h"
 #include "game/core/unit_template_check.h"
 #include "game/draw/draw_install.h"
@@ -199,6 +202,9 @@ void InstallGame() {
     engine::Runtime::AddContentCheck("tables", CheckTables);
     engine::Runtime::AddContentCheck("unit templates", CheckUnitTemplates);
     engine::Runtime::AddContentCheck("battle scenes", CheckBattleScenes);
+    engine::Runtime::AddContentCheck("level templates", CheckLevelTemplates);
+    engine::Runtime::AddContentCheck("named resources", CheckNamedResources);
+    engine::Runtime::AddContentCheck("showcases", CheckShowcases);
 }
 
 }  // namespace inkhold

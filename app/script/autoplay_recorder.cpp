@@ -127,6 +127,7 @@ RecordedRun RecordAutoplayRun(int levels, uint64_t seed, SessionOptions session,
     RecordedRun run;
     session.seed = seed;
     Snapshots snapshots(SessionPathNames(session));
+    const engine::LogCapture errors(0);
     run.error = StartSession(session);
     if (!run.error.empty()) {
         return run;
@@ -147,6 +148,7 @@ RecordedRun RecordAutoplayRun(int levels, uint64_t seed, SessionOptions session,
         run.script.steps = recorder.Steps();
     }
     run.finalSnapshot = snapshots.Take("end");
+    run.errorsLogged = errors.Total(engine::LogLevel::Error);
     return run;
 }
 
@@ -160,9 +162,16 @@ int RecordAutoplay(const RecordFileOptions& options, std::ostream& out) {
     if (!options.dumpFile.empty()) {
         written = writeText(options.dumpFile, run.finalSnapshot.Compact() + "\n", out) && written;
     }
+    if (!written) {
+        return kScriptOtherError;
+    }
     out << "inkhold: recorded " << run.report.levelsPlayed << " levels in "
         << run.script.steps.size() << " steps to " << options.scriptFile.string() << "\n";
-    return run.report.stalled || !written ? kScriptOtherError : kScriptDone;
+    if (run.errorsLogged > 0) {
+        out << "inkhold: " << run.errorsLogged << " errors logged during the run\n";
+        return kScriptContentError;
+    }
+    return run.report.stalled ? kScriptOtherError : kScriptDone;
 }
 
 }  // namespace app

@@ -24,6 +24,7 @@ struct RecordedRun {
     inkhold::AutoplayReport report;
     Script script;
     JsonOut finalSnapshot = JsonOut::Null();  // as the replay's last snapshot ("end") reads
+    int errorsLogged = 0;                     // errors in the log from the boot on
 };
 
 // Boots a session (its prefs and seed are replaced by the recording's), plays `levels` levels
@@ -31,8 +32,9 @@ struct RecordedRun {
 RecordedRun RecordAutoplayRun(int levels, uint64_t seed, SessionOptions session, std::ostream& out);
 
 // The command line's recording: writes the script to `scriptFile` and, when `dumpFile` is not
-// empty, the final snapshot as one dump line there. Exit code 0, 1 when the bot stalled or a
-// file could not be written, 2 when the boot failed.
+// empty, the final snapshot as one dump line there. Exit code 0; 1 when a file could not be
+// written (and then nothing is said to be recorded); 2 when the boot failed or errors were logged
+// during the run; else 1 when the bot stalled.
 struct RecordFileOptions {
     int levels = 1;
     uint64_t seed = 1;

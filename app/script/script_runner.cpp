@@ -300,6 +300,7 @@ ScriptOutcome RunScript(const Script& script, SessionOptions session) {
         session.seed = script.seed;
     }
     Snapshots snapshots(SessionPathNames(session));
+    const engine::LogCapture errors(0);
     if (std::string error = StartSession(session); !error.empty()) {
         outcome.exitCode = kScriptBadStep;
         outcome.error = error;
@@ -314,6 +315,12 @@ ScriptOutcome RunScript(const Script& script, SessionOptions session) {
         label = "failed: " + failed.message;
     }
     outcome.snapshots.push_back(snapshots.Take(label));
+    outcome.errorsLogged = errors.Total(engine::LogLevel::Error);
+    // The log says what went wrong; the exit code must not say the run was fine.
+    if (outcome.exitCode == kScriptDone && outcome.errorsLogged > 0) {
+        outcome.exitCode = kScriptContentError;
+        outcome.error = std::to_string(outcome.errorsLogged) + " errors logged during the run";
+    }
     return outcome;
 }
 

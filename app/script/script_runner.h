@@ -19,13 +19,15 @@ namespace app {
 // Exit codes of a scripted run (the app's: 0 done, 2 content or usage error, 1 anything else).
 constexpr int kScriptDone = 0;
 constexpr int kScriptOtherError = 1;
-constexpr int kScriptBadStep = 2;     // a script that cannot be read or a step that cannot be done
-constexpr int kScriptWaitFailed = 3;  // a wait that did not end in time
+constexpr int kScriptBadStep = 2;  // a script that cannot be read or a step that cannot be done
+constexpr int kScriptContentError = 2;  // steps that all ran, but errors were logged on the way
+constexpr int kScriptWaitFailed = 3;    // a wait that did not end in time
 
 struct ScriptOutcome {
     int exitCode = kScriptDone;
-    std::string error;  // "step 4 (click): no UI object at ..."; empty when done
-    int frames = 0;     // frames the steps ran
+    std::string error;     // "step 4 (click): no UI object at ..."; empty when done
+    int frames = 0;        // frames the steps ran
+    int errorsLogged = 0;  // errors in the log from the boot to the last snapshot
     // One per snapshot step, then the last one: labelled "end", or "failed at step N".
     std::vector<JsonOut> snapshots;
 };

@@ -6,6 +6,8 @@
 #include "app/script/script_host.h"
 #include "engine/core/random.h"
 #include "engine/host/host_bridge.h"
+#include "engine/host/recording_services.h"
+#include "engine/host/services.h"
 #include "engine/prefs/file_prefs_store.h"
 #include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/prefs.h"
@@ -14,6 +16,25 @@
 #include "game/game_install.h"
 
 namespace app {
+namespace {
+
+// The recorders keep all they see from the start until the first snapshot lists it; each snapshot
+// then moves the mark past what it wrote (snapshot.h).
+void holdEverything(engine::RecordingHost& host) {
+    host.CallLog().KeepFrom(0);
+    if (auto* analytics =
+            dynamic_cast<engine::RecordingAnalytics*>(&engine::Services::Analytics())) {
+        analytics->ReportLog().KeepFrom(0);
+    }
+    if (auto* events = dynamic_cast<engine::RecordingAppEvents*>(&engine::Services::AppEvents())) {
+        events->ReportLog().KeepFrom(0);
+    }
+    if (auto* haptics = dynamic_cast<engine::RecordingHaptics*>(&engine::Services::Haptic())) {
+        haptics->PulseLog().KeepFrom(0);
+    }
+}
+
+}  // namespace
 
 std::string StartSession(const SessionOptions& options) {
     inkhold::InstallGame();
@@ -34,7 +55,9 @@ std::string StartSession(const SessionOptions& options) {
         store = std::make_unique<engine::FilePrefsStore>(report.prefsFile);
     }
     engine::Prefs::UseStore(std::make_unique<ObservedPrefsStore>(std::move(store)));
-    engine::Host::UseBridge(std::make_unique<ScriptHost>(report.eventLog));
+    auto host = std::make_unique<ScriptHost>(report.eventLog);
+    holdEverything(*host);
+    engine::Host::UseBridge(std::move(host));
     for (const auto& [key, value] : options.prefs) {
         if (value) {
             engine::Prefs::SetInt(key, *value);

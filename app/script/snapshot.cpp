@@ -1,5 +1,8 @@
 #include "app/script/snapshot.h"
 
+#include <algorithm>
+#include <deque>
+
 #include "app/script/enum_text.h"
 #include "app/script/observed_prefs_store.h"
 #include "engine/host/host_bridge.h"
@@ -130,24 +133,31 @@ const char* levelName(engine::LogLevel level) {
     return "info";
 }
 
-// The reports of `all` from index `seen` on, and `seen` moved past them.
+// The entries of `all` from number `seen` on, and `seen` moved past them. The list then keeps
+// everything after them for the next snapshot, and lets go of what this one wrote.
 template <typename T, typename Write>
-JsonOut since(const std::vector<T>& all, size_t& seen, Write write) {
+JsonOut since(engine::RecentList<T>& all, size_t& seen, Write write) {
     JsonOut out = JsonOut::Array();
     // A sink replaced during the run starts over; what it held is gone.
-    if (seen > all.size()) {
+    if (seen > all.Total()) {
         seen = 0;
     }
-    for (; seen < all.size(); ++seen) {
-        out.Add(write(all[seen]));
+    const std::deque<T>& kept = all.Kept();
+    for (size_t i = std::max(seen, all.FirstKept()) - all.FirstKept(); i < kept.size(); ++i) {
+        out.Add(write(kept[i]));
     }
+    seen = all.Total();
+    all.KeepFrom(seen);
     return out;
 }
 
 }  // namespace
 
 Snapshots::Snapshots(std::vector<std::pair<std::string, std::string>> scrub)
-    : scrub_(std::move(scrub)) {}
+    : scrub_(std::move(scrub)), log_(0) {
+    // Every line until the first snapshot; from then on, those since the last one.
+    log_.Recent().KeepFrom(0);
+}
 
 JsonOut Snapshots::Take(const std::string& label) {
     inkhold::GameController& game = inkhold::GameController::Instance();
@@ -175,9 +185,10 @@ JsonOut Snapshots::Take(const std::string& label) {
 JsonOut Snapshots::events() {
     JsonOut out = JsonOut::Object();
     auto* app = dynamic_cast<engine::RecordingAppEvents*>(&engine::Services::AppEvents());
-    out.Add("appEvents", app ? since(app->Reports(), appEventsSeen_, appEvent) : JsonOut::Array());
+    out.Add("appEvents",
+            app ? since(app->ReportLog(), appEventsSeen_, appEvent) : JsonOut::Array());
     auto* host = dynamic_cast<engine::RecordingHost*>(&engine::Host::Bridge());
-    out.Add("hostCalls", host ? since(host->Calls(), hostSeen_,
+    out.Add("hostCalls", host ? since(host->CallLog(), hostSeen_,
                                       [](const engine::HostCall& call) {
                                           return JsonOut::Object()
                                               .Add("method", JsonOut::Text(call.method))
@@ -185,15 +196,15 @@ JsonOut Snapshots::events() {
                                       })
                               : JsonOut::Array());
     auto* analytics = dynamic_cast<engine::RecordingAnalytics*>(&engine::Services::Analytics());
-    out.Add("analytics", analytics ? since(analytics->Reports(), analyticsSeen_, analyticsReport)
+    out.Add("analytics", analytics ? since(analytics->ReportLog(), analyticsSeen_, analyticsReport)
                                    : JsonOut::Array());
     auto* haptics = dynamic_cast<engine::RecordingHaptics*>(&engine::Services::Haptic());
-    out.Add("haptics", haptics ? since(haptics->Pulses(), hapticsSeen_,
+    out.Add("haptics", haptics ? since(haptics->PulseLog(), hapticsSeen_,
                                        [](engine::HapticKind kind) {
                                            return JsonOut::Text(engine::ToText(kind));
                                        })
                                : JsonOut::Array());
-    out.Add("log", since(log_.Lines(), logSeen_, [this](const engine::LogLine& line) {
+    out.Add("log", since(log_.Recent(), logSeen_, [this](const engine::LogLine& line) {
                 return JsonOut::Object()
                     .Add("level", JsonOut::Text(levelName(line.level)))
                     .Add("text", JsonOut::Text(scrubbed(line.text)));

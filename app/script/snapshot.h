@@ -1,7 +1,8 @@
 // Snapshots of a running game for dumps and replays: clocks, the level's state, the stored
 // settings, the open screens, every registered unit, and what was reported since the previous
 // snapshot (app events, host calls, analytics, haptic pulses, log lines). Owns the log capture it
-// reads from; make it before booting so that the boot's lines are in the first snapshot. Values
+// reads from; make it before booting so that the boot's lines are in the first snapshot. The
+// recorders keep what came after each snapshot until the next one lists it, and no more. Values
 // are written in one fixed form (see JsonOut::Fixed) and machine paths are replaced by names, so
 // the same run gives the same bytes. Main thread only; read between frames.
 #pragma once

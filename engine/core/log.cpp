@@ -26,7 +26,8 @@ const char* prefix(LogLevel level) {
 namespace Log {
 void Write(LogLevel level, std::string_view text) {
     for (LogCapture* capture : captures()) {
-        capture->lines_.push_back({level, std::string(text)});
+        ++capture->totals_[static_cast<size_t>(level)];
+        capture->lines_.Add({level, std::string(text)});
     }
     if (gConsoleEnabled) {
         std::cerr << prefix(level) << text << '\n';
@@ -46,7 +47,7 @@ void SetConsoleEnabled(bool enabled) {
 }
 }  // namespace Log
 
-LogCapture::LogCapture() {
+LogCapture::LogCapture(size_t keep) : lines_(keep) {
     captures().push_back(this);
 }
 LogCapture::~LogCapture() {
@@ -55,13 +56,13 @@ LogCapture::~LogCapture() {
 }
 
 int LogCapture::Count(LogLevel level, std::string_view text) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& line) {
+    return static_cast<int>(std::count_if(Lines().begin(), Lines().end(), [&](const LogLine& line) {
         return line.level == level && line.text.find(text) != std::string::npos;
     }));
 }
 
 bool LogCapture::Contains(std::string_view text) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& line) {
+    return std::any_of(Lines().begin(), Lines().end(), [&](const LogLine& line) {
         return line.text.find(text) != std::string::npos;
     });
 }

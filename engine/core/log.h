@@ -2,11 +2,16 @@
 // Main thread only. A capture sink collects lines for tests; the default sink writes to stderr.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/recent_list.h"
 
 namespace engine {
 
@@ -35,23 +40,32 @@ void Write(LogLevel level, std::string_view text);
 void SetConsoleEnabled(bool enabled);
 }  // namespace Log
 
-// Collects every line written while it lives. Captures nest; each sees all lines.
+// Sees every line written while it lives and counts them by level; keeps the last `keep` of them
+// (every one unless told otherwise), so that a capture left on for a long run can keep counts
+// only. Captures nest; each sees all lines.
 class LogCapture {
 public:
-    LogCapture();
+    explicit LogCapture(size_t keep = RecentList<LogLine>::kKeepAll);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<LogLine>& Lines() const { return lines_; }
-    // How many captured lines of this level contain the given text.
+    // The kept lines, oldest first.
+    const std::deque<LogLine>& Lines() const { return lines_.Kept(); }
+    // Every line seen and the kept ones, numbered as they came (see RecentList).
+    const RecentList<LogLine>& Recent() const { return lines_; }
+    RecentList<LogLine>& Recent() { return lines_; }
+    // How many kept lines of this level contain the given text.
     int Count(LogLevel level, std::string_view text) const;
     bool Contains(std::string_view text) const;
-    void Clear() { lines_.clear(); }
+    // Lines of this level seen since the capture began, kept or not, Clear or not.
+    int Total(LogLevel level) const { return totals_[static_cast<size_t>(level)]; }
+    void Clear() { lines_.Clear(); }
 
 private:
     friend void Log::Write(LogLevel, std::string_view);
-    std::vector<LogLine> lines_;
+    RecentList<LogLine> lines_;
+    std::array<int, 3> totals_{};
 };
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/host/recording_host.h"
 
-#include <algorithm>
-
 #include "engine/core/log.h"
 #include "engine/host/event_log.h"
 
@@ -39,8 +37,8 @@ bool RecordingHost::CallFlag(std::string_view method, const std::vector<std::str
 }
 
 int RecordingHost::CallCount(std::string_view method) const {
-    return static_cast<int>(std::count_if(
-        calls_.begin(), calls_.end(), [&](const HostCall& call) { return call.method == method; }));
+    auto count = callCounts_.find(method);
+    return count == callCounts_.end() ? 0 : count->second;
 }
 
 void RecordingHost::SetFlag(std::string method, bool answer) {
@@ -80,7 +78,12 @@ void RecordingHost::SetAutoAnswer(std::string method, std::string text) {
 }
 
 void RecordingHost::record(std::string_view method, const std::vector<std::string>& args) {
-    calls_.push_back({std::string(method), args});
+    calls_.Add({std::string(method), args});
+    auto count = callCounts_.find(method);
+    if (count == callCounts_.end()) {
+        count = callCounts_.emplace(std::string(method), 0).first;
+    }
+    ++count->second;
 }
 
 void RecordingHost::post(const Expectation& expectation, const std::string& text) {

@@ -10,7 +10,7 @@ RecordingAnalytics::RecordingAnalytics(std::shared_ptr<EventLog> eventLog)
     : eventLog_(std::move(eventLog)) {}
 
 void RecordingAnalytics::Initialize() {
-    reports_.push_back({.kind = AnalyticsReport::Kind::Initialize});
+    reports_.Add({.kind = AnalyticsReport::Kind::Initialize});
     if (eventLog_) {
         eventLog_->Write(EventLine("analytics", "initialize"));
     }
@@ -22,9 +22,9 @@ void RecordingAnalytics::ProgressionEvent(ProgressionStatus status, std::string 
                              .Text("status", ToText(status))
                              .Text("progression", progression));
     }
-    reports_.push_back({.kind = AnalyticsReport::Kind::Progression,
-                        .status = status,
-                        .name = std::move(progression)});
+    reports_.Add({.kind = AnalyticsReport::Kind::Progression,
+                  .status = status,
+                  .name = std::move(progression)});
 }
 
 void RecordingAnalytics::DesignEvent(std::string eventId, double value) {
@@ -32,7 +32,7 @@ void RecordingAnalytics::DesignEvent(std::string eventId, double value) {
         eventLog_->Write(
             EventLine("analytics", "design").Text("event", eventId).Number("value", value));
     }
-    reports_.push_back(
+    reports_.Add(
         {.kind = AnalyticsReport::Kind::Design, .name = std::move(eventId), .value = value});
 }
 
@@ -41,7 +41,7 @@ RecordingAppEvents::RecordingAppEvents(std::shared_ptr<EventLog> eventLog)
 
 void RecordingAppEvents::Initialize(std::function<void()> onInitDone,
                                     std::function<void(bool isGameShown)> onHideGame) {
-    reports_.push_back({.kind = AppEventReport::Kind::Initialize});
+    reports_.Add({.kind = AppEventReport::Kind::Initialize});
     onHideGame_ = std::move(onHideGame);
     initialized_ = initializeSucceeds_;
     if (eventLog_) {
@@ -53,7 +53,7 @@ void RecordingAppEvents::Initialize(std::function<void()> onInitDone,
 }
 
 void RecordingAppEvents::ActivateApp() {
-    reports_.push_back({.kind = AppEventReport::Kind::Activate});
+    reports_.Add({.kind = AppEventReport::Kind::Activate});
     if (eventLog_) {
         eventLog_->Write(EventLine("app_events", "activate"));
     }
@@ -67,8 +67,7 @@ void RecordingAppEvents::LogAppEvent(std::string name, std::optional<double> val
                              .OptionalNumber("value", value)
                              .TextTable("parameters", parameters));
     }
-    reports_.push_back(
-        {AppEventReport::Kind::Event, std::move(name), value, std::move(parameters)});
+    reports_.Add({AppEventReport::Kind::Event, std::move(name), value, std::move(parameters)});
 }
 
 bool RecordingAppEvents::ShowGame(bool isGameShown) {
@@ -83,7 +82,7 @@ RecordingHaptics::RecordingHaptics(std::shared_ptr<EventLog> eventLog)
     : eventLog_(std::move(eventLog)) {}
 
 void RecordingHaptics::Pulse(HapticKind kind) {
-    pulses_.push_back(kind);
+    pulses_.Add(kind);
     if (eventLog_) {
         eventLog_->Write(EventLine("haptics", "pulse").Text("haptic", ToText(kind)));
     }

@@ -1,19 +1,26 @@
-// Sinks for the outside services that keep every report, in order, for tests, and write each as
-// one line to the event log when one is set (the desktop and headless runs use them as they are).
-// Owned by the Services facade (or a test); main thread only.
+// Sinks for the outside services that keep the latest reports, in order, for tests, and write each
+// as one line to the event log when one is set (the desktop and headless runs use them as they
+// are). Every report is counted, but only the last kKeptReports are kept, so that a long run stays
+// the same size. Owned by the Services facade (or a test); main thread only.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/recent_list.h"
 #include "engine/host/services.h"
 
 namespace engine {
 
 class EventLog;
+
+// More than a test looks back over, few enough to stay small in a run of a thousand levels.
+constexpr size_t kKeptReports = 1000;
 
 struct AnalyticsReport {
     enum class Kind { Initialize, Progression, Design };
@@ -32,12 +39,15 @@ public:
     void ProgressionEvent(ProgressionStatus status, std::string progression) override;
     void DesignEvent(std::string eventId, double value) override;
 
-    const std::vector<AnalyticsReport>& Reports() const { return reports_; }
+    // The latest reports, oldest first; ReportLog numbers and counts every one.
+    const std::deque<AnalyticsReport>& Reports() const { return reports_.Kept(); }
+    const RecentList<AnalyticsReport>& ReportLog() const { return reports_; }
+    RecentList<AnalyticsReport>& ReportLog() { return reports_; }
     void SetEventLog(std::shared_ptr<EventLog> eventLog) { eventLog_ = std::move(eventLog); }
 
 private:
     std::shared_ptr<EventLog> eventLog_;
-    std::vector<AnalyticsReport> reports_;
+    RecentList<AnalyticsReport> reports_{kKeptReports};
 };
 
 struct AppEventReport {
@@ -62,7 +72,10 @@ public:
     void LogAppEvent(std::string name, std::optional<double> value,
                      AppEventParameters parameters) override;
 
-    const std::vector<AppEventReport>& Reports() const { return reports_; }
+    // The latest reports, oldest first; ReportLog numbers and counts every one.
+    const std::deque<AppEventReport>& Reports() const { return reports_.Kept(); }
+    const RecentList<AppEventReport>& ReportLog() const { return reports_; }
+    RecentList<AppEventReport>& ReportLog() { return reports_; }
     void SetEventLog(std::shared_ptr<EventLog> eventLog) { eventLog_ = std::move(eventLog); }
     // Whether later Initialize calls succeed (they do unless told otherwise).
     void SetInitializeSucceeds(bool succeeds) { initializeSucceeds_ = succeeds; }
@@ -72,7 +85,7 @@ public:
 
 private:
     std::shared_ptr<EventLog> eventLog_;
-    std::vector<AppEventReport> reports_;
+    RecentList<AppEventReport> reports_{kKeptReports};
     bool initialized_ = false;
     bool initializeSucceeds_ = true;
     std::function<void(bool)> onHideGame_;
@@ -84,12 +97,15 @@ public:
 
     void Pulse(HapticKind kind) override;
 
-    const std::vector<HapticKind>& Pulses() const { return pulses_; }
+    // The latest pulses, oldest first; PulseLog numbers and counts every one.
+    const std::deque<HapticKind>& Pulses() const { return pulses_.Kept(); }
+    const RecentList<HapticKind>& PulseLog() const { return pulses_; }
+    RecentList<HapticKind>& PulseLog() { return pulses_; }
     void SetEventLog(std::shared_ptr<EventLog> eventLog) { eventLog_ = std::move(eventLog); }
 
 private:
     std::shared_ptr<EventLog> eventLog_;
-    std::vector<HapticKind> pulses_;
+    RecentList<HapticKind> pulses_{kKeptReports};
 };
 
 }  // namespace engine

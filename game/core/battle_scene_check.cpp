@@ -7,40 +7,22 @@
 
 #include "engine/core/error.h"
 #include "engine/core/object.h"
-#include "engine/json/json.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scenes.h"
-#include "engine/scene/template_loader.h"
 #include "engine/ui/image.h"
 #include "game/battle/castal.h"
 #include "game/battle/coin_box_hud.h"
+#include "game/core/check_support.h"
 #include "game/core/config.h"
 #include "game/ui/game_ui.h"
 
 namespace inkhold {
 namespace {
 
-// The JSON path of an object in the tree it was built from: scenes list their top-level objects
-// under "/objects", templates start at the root.
-std::string jsonPath(const engine::Object& object,
-                     const std::vector<std::unique_ptr<engine::Object>>* sceneRoots) {
-    const engine::Object* parent = object.Parent();
-    if (parent == nullptr) {
-        if (sceneRoots == nullptr) {
-            return "";
-        }
-        for (size_t i = 0; i < sceneRoots->size(); ++i) {
-            if ((*sceneRoots)[i].get() == &object) {
-                return "/objects/" + std::to_string(i);
-            }
-        }
-        return "";
-    }
-    return jsonPath(*parent, sceneRoots) + "/children/" +
-           std::to_string(object.GetTransform().SiblingIndex());
-}
+// GameManager::LoadTestMaxLevel plays the trial level there.
+constexpr const char* kTrialScene = "Scene1";
 
 bool hasFilledImage(const engine::Object& bar) {
     const engine::Object* image = bar.GetTransform().Find("Image");
@@ -48,7 +30,7 @@ bool hasFilledImage(const engine::Object& bar) {
 }
 
 template <typename T>
-T* findInScene(const std::vector<std::unique_ptr<engine::Object>>& roots) {
+T* findInScene(const SceneRoots& roots) {
     for (const auto& root : roots) {
         if (T* found = root->GetComponentInChildren<T>(true)) {
             return found;
@@ -59,8 +41,7 @@ T* findInScene(const std::vector<std::unique_ptr<engine::Object>>& roots) {
 
 class SceneChecker {
 public:
-    SceneChecker(std::string file, std::vector<std::unique_ptr<engine::Object>> roots,
-                 std::vector<std::string>& errors)
+    SceneChecker(std::string file, SceneRoots roots, std::vector<std::string>& errors)
         : file_(std::move(file)), roots_(std::move(roots)), errors_(errors) {}
 
     void CheckCastle() {
@@ -72,10 +53,10 @@ public:
         const engine::Object& owner = castle->Owner();
         const std::string at = componentPath(*castle);
         if (owner.GetComponent<engine::Collider>() == nullptr) {
-            fail(jsonPath(owner, &roots_) + "/components", "no collider: arrows hit the castle");
+            fail(JsonPathOf(owner, &roots_) + "/components", "no collider: arrows hit the castle");
         }
         if (owner.GetComponent<engine::Body>() == nullptr) {
-            fail(jsonPath(owner, &roots_) + "/components", "no \"Body\" on the castle");
+            fail(JsonPathOf(owner, &roots_) + "/components", "no \"Body\" on the castle");
         }
         if (!castle->HudInitPoint) {
             fail(at + "/HudInitPoint", "missing: where the health bar is placed");
@@ -83,7 +64,7 @@ public:
         if (!castle->Hud) {
             fail(at + "/Hud", "missing: the castle's health bar");
         } else if (!hasFilledImage(*castle->Hud)) {
-            fail(jsonPath(*castle->Hud, &roots_) + "/children",
+            fail(JsonPathOf(*castle->Hud, &roots_) + "/children",
                  "no child \"Image\" with an image: the castle's health bar fills it");
         }
     }
@@ -97,15 +78,37 @@ public:
         if (!hud->Temp) {
             fail(componentPath(*hud) + "/Temp", "missing: the bar copied over each coin box");
         } else if (!hasFilledImage(*hud->Temp)) {
-            fail(jsonPath(*hud->Temp, &roots_) + "/children",
+            fail(JsonPathOf(*hud->Temp, &roots_) + "/children",
                  "no child \"Image\" with an image: each coin-box bar fills it");
         }
+    }
+
+    // The game puts the level's template under it; it must be there and switched on.
+    void CheckLogicRoot() {
+        std::vector<const engine::Object*> open;
+        for (const auto& root : roots_) {
+            open.push_back(root.get());
+        }
+        while (!open.empty()) {
+            const engine::Object* object = open.back();
+            open.pop_back();
+            if (!object->ActiveSelf()) {
+                continue;
+            }
+            if (object->Name() == "LogicRoot") {
+                return;
+            }
+            for (const engine::Object* child : object->GetTransform().Children()) {
+                open.push_back(child);
+            }
+        }
+        fail("/objects", "no active \"LogicRoot\": levels are placed under it");
     }
 
 private:
     std::string componentPath(const engine::Component& component) const {
         const engine::Object& owner = component.Owner();
-        return jsonPath(owner, &roots_) + "/components/" +
+        return JsonPathOf(owner, &roots_) + "/components/" +
                std::to_string(owner.ComponentIndex(component));
     }
     void fail(const std::string& where, const std::string& what) {
@@ -113,24 +116,9 @@ private:
     }
 
     std::string file_;
-    std::vector<std::unique_ptr<engine::Object>> roots_;
+    SceneRoots roots_;
     std::vector<std::string>& errors_;
 };
-
-// The scene as built from its file; nullopt when it does not load, which the scene check reports.
-std::optional<std::vector<std::unique_ptr<engine::Object>>> buildScene(
-    const std::filesystem::path& file) {
-    std::optional<std::string> text = engine::Resources::ReadFile(file);
-    if (!text) {
-        return std::nullopt;
-    }
-    try {
-        engine::json::Document document = engine::json::Document::Parse(*text, file.string());
-        return engine::BuildScene(document.Root(), file.string());
-    } catch (const engine::EngineError&) {
-        return std::nullopt;
-    }
-}
 
 void checkSelectionItem(std::vector<std::string>& errors) {
     const char* kScreen = "Prefabs/UI/GameUI";
@@ -148,7 +136,7 @@ void checkSelectionItem(std::vector<std::string>& errors) {
     if (gameUI->SelectionItem && !hasFilledImage(*gameUI->SelectionItem)) {
         errors.push_back(
             engine::ContentError(file->string(),
-                                 jsonPath(*gameUI->SelectionItem, nullptr) + "/children",
+                                 JsonPathOf(*gameUI->SelectionItem, nullptr) + "/children",
                                  "no child \"Image\" with an image: each unit "
                                  "toggle shows its unit's picture there")
                 .what());
@@ -180,15 +168,20 @@ std::vector<std::string> CheckBattleScenes() {
             // A record without a scene or type is the table check's to report.
         }
     }
+    // The trial level is played in its own scene, whatever the table says.
+    if (engine::Scenes::Exists(kTrialScene)) {
+        scenes.try_emplace(kTrialScene, false);
+    }
     for (const auto& [scene, hasCoinBoxes] : scenes) {
         const std::filesystem::path file =
             engine::Resources::AssetsRoot() / "Scenes" / (scene + ".json");
-        auto roots = buildScene(file);
+        auto roots = BuildSceneForCheck(file);
         if (!roots) {
             continue;
         }
         SceneChecker checker(file.string(), std::move(*roots), errors);
         checker.CheckCastle();
+        checker.CheckLogicRoot();
         if (hasCoinBoxes) {
             checker.CheckCoinBoxBars();
         }

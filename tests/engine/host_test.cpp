@@ -351,6 +351,37 @@ TEST_F(HostTest, SinksKeepReportsInOrderWithParametersAsGiven) {
                 ElementsAre(HapticKind::MediumImpact));
 }
 
+// A bot playing for hours makes calls and reports without end: each recorder keeps the latest and
+// counts the rest.
+TEST_F(HostTest, RecordersKeepTheLatestAndCountEveryOne) {
+    RecordingHost& host = Host::UseRecordingHost();
+    auto& analytics = dynamic_cast<engine::RecordingAnalytics&>(Services::Analytics());
+    auto& appEvents = dynamic_cast<engine::RecordingAppEvents&>(Services::AppEvents());
+    auto& haptics = dynamic_cast<engine::RecordingHaptics&>(Services::Haptic());
+    const int many = 3 * static_cast<int>(RecordingHost::kKeptCalls);
+    for (int i = 0; i < many; ++i) {
+        Host::Call("KochavaEvent", {std::to_string(i)});
+        Host::CallFlag("IsNetworkActive");
+        Services::Analytics().DesignEvent("upgrade_soldier", i);
+        Services::AppEvents().LogAppEvent("level_start", i, {});
+        Services::Haptic().Pulse(HapticKind::LightImpact);
+    }
+
+    EXPECT_EQ(host.Calls().size(), RecordingHost::kKeptCalls);
+    EXPECT_EQ(host.CallLog().Total(), 2u * many);
+    EXPECT_EQ(host.CallCount("KochavaEvent"), many) << "counted, kept or not";
+    EXPECT_EQ(host.Calls().back(), (HostCall{"IsNetworkActive", {}}));
+    EXPECT_EQ(host.Calls()[host.Calls().size() - 2],
+              (HostCall{"KochavaEvent", {std::to_string(many - 1)}}));
+    EXPECT_EQ(analytics.Reports().size(), engine::kKeptReports);
+    EXPECT_EQ(analytics.Reports().back().value, many - 1);
+    EXPECT_EQ(analytics.ReportLog().Total(), static_cast<size_t>(many));
+    EXPECT_EQ(appEvents.Reports().size(), engine::kKeptReports);
+    EXPECT_EQ(appEvents.ReportLog().Total(), static_cast<size_t>(many));
+    EXPECT_EQ(haptics.Pulses().size(), engine::kKeptReports);
+    EXPECT_EQ(haptics.PulseLog().Total(), static_cast<size_t>(many));
+}
+
 TEST_F(HostTest, AppEventLoggerStartsAtOnceOrFailsAsTold) {
     for (bool succeeds : {true, false}) {
         SCOPED_TRACE(succeeds ? "succeeds" : "fails");

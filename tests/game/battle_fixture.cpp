@@ -98,7 +98,9 @@ int BattleTest::Animation(const inkhold::BaseUnit& unit) const {
 }
 
 std::vector<engine::HapticKind> BattleTest::Pulses() const {
-    return dynamic_cast<engine::RecordingHaptics&>(engine::Services::Haptic()).Pulses();
+    const auto& pulses =
+        dynamic_cast<engine::RecordingHaptics&>(engine::Services::Haptic()).Pulses();
+    return {pulses.begin(), pulses.end()};
 }
 
 }  // namespace testing_support

@@ -9,6 +9,12 @@
 #include <sstream>
 
 #include "app/script/script_runner.h"
+#include "app/script/script_session.h"
+#include "app/script/snapshot.h"
+#include "engine/core/log.h"
+#include "engine/host/host_bridge.h"
+#include "engine/host/recording_host.h"
+#include "engine/host/services.h"
 #include "engine/json/json.h"
 #include "game/battle/unit_manager.h"
 #include "game/core/game_controller.h"
@@ -220,6 +226,36 @@ TEST_F(ScriptRunTest, SnapshotsReportEachEventOnceAndAdsWaitForTheirAnswer) {
     EXPECT_THAT(end, testing::Not(testing::HasSubstr(R"({"kind":"initialize"})")));
     EXPECT_THAT(end, testing::HasSubstr(R"("isTestMaxLevel":true)"));
     EXPECT_THAT(end, testing::HasSubstr(R"("bonus_level_show")"));
+}
+
+// The recorders keep only their latest entries in a long run, but a snapshot still lists every
+// one since the one before, however many came.
+TEST_F(ScriptRunTest, ASnapshotListsEverythingSinceTheLastOnePastTheRecordersBound) {
+    app::Snapshots snapshots;
+    ASSERT_EQ(app::StartSession(Session()), "");
+    auto eventCount = [&](const char* label, const char* kind) {
+        const engine::json::Document taken =
+            engine::json::Document::Parse(snapshots.Take(label).Compact(), label);
+        return taken.Root().Find("events")->Find(kind)->Size();
+    };
+    const size_t many = 3 * engine::RecordingHost::kKeptCalls;
+    for (size_t i = 0; i < many; ++i) {
+        engine::Host::Call("Ping", {std::to_string(i)});
+        engine::Services::Haptic().Pulse(engine::HapticKind::LightImpact);
+    }
+    EXPECT_EQ(eventCount("first", "hostCalls"), many);
+
+    for (size_t i = 0; i < many; ++i) {
+        engine::Services::Haptic().Pulse(engine::HapticKind::LightImpact);
+        engine::Log::Info("hit");
+    }
+    engine::Host::Call("Ping", {"last"});
+    const engine::json::Document second =
+        engine::json::Document::Parse(snapshots.Take("second").Compact(), "second");
+    const engine::json::View events = *second.Root().Find("events");
+    EXPECT_EQ(events.Find("hostCalls")->Size(), 1u);
+    EXPECT_EQ(events.Find("haptics")->Size(), many);
+    EXPECT_EQ(events.Find("log")->Size(), many);
 }
 
 TEST_F(ScriptRunTest, TheSameScriptTwiceGivesTheSameDumpBytes) {

@@ -1,5 +1,6 @@
-// --validate on broken copies of the shipped content: each authoring error the tables and the
-// unit templates can carry is reported with its file and place, and all of them at once.
+// --validate on broken copies of the shipped content: each authoring error the tables, templates
+// and scenes can carry, and each resource the game asks for by name gone missing, is reported with
+// its file and place, and all of them at once.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,11 +9,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/runtime/validate.h"
+#include "engine/scene/resources.h"
 #include "support/game_test.h"
 
 namespace {
@@ -32,9 +35,14 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 struct Break {
     const char* name;
     const char* file;  // relative to the assets folder
-    std::function<std::string(const std::string&)> edit;
+    // The file's new text; nullopt removes it.
+    std::function<std::optional<std::string>(const std::string&)> edit;
     std::vector<std::string> expected;  // each must be part of one reported error
 };
+
+std::optional<std::string> removed(const std::string&) {
+    return std::nullopt;
+}
 
 // Knight1 without collider and body, but with everything else a knight needs.
 const char* kKnightWithoutPhysics = R"({"name": "Knight1",
@@ -137,6 +145,50 @@ const Break kBreaks[] = {
          return replaced(t, R"("HitPoint": "@HitPoint")", R"("HitPoint": null)");
      },
      {"Unit/CoinBox.json: /components/0/HitPoint: missing"}},
+    {"ScreenTemplateMissing",
+     "Resources/Prefabs/UI/WinUI.json",
+     removed,
+     {R"(Prefabs/UI/WinUI: missing; the game opens the screen "WinUI" through it)"}},
+    {"UIRootMissing",
+     "Resources/Prefabs/UI/UIRoot.json",
+     removed,
+     {"Prefabs/UI/UIRoot: missing; every screen is opened under the UI root"}},
+    {"ScreenComponentMissing",
+     "Resources/Prefabs/UI/LoseUI.json",
+     [](const std::string& t) { return replaced(t, R"("type": "LoseUI")", R"("type": "WinUI")"); },
+     {R"(Prefabs/UI/LoseUI.json: /components: no "LoseUI" component on the root)"}},
+    {"TrialSceneMissing", "Scenes/Scene1.json", removed, {"Scenes/Scene1: missing; the max-level"}},
+    {"ArrowMissing", "Resources/Unit/Arrow/Arrow.json", removed, {"Unit/Arrow/Arrow: missing"}},
+    {"DeathEffectMissing", "Resources/Effects/die.json", removed, {"Effects/die: missing"}},
+    {"EnemyLevelMissing",
+     "Resources/Configs/Level.json",
+     [](const std::string& t) {
+         return replaced(t, R"("Gold": 120, "EnemyLevel": 1, )", R"("Gold": 120, )");
+     },
+     {R"(Level.json: record 2, field "EnemyLevel": missing; the preset points of "Levels/Level2")"}},
+    {"PresetPointWithoutTemplate",
+     "Resources/Levels/Level2.json",
+     [](const std::string& t) { return replaced(t, R"("Type": "Knight")", R"("Type": "Castle")"); },
+     {"Levels/Level2.json: /children/0/components/0/Type: a preset point of type Castle"}},
+    {"LogicRootMissing",
+     "Scenes/Scene2.json",
+     [](const std::string& t) {
+         return replaced(t, R"("name": "LogicRoot")", R"("name": "Logic")");
+     },
+     {R"(Scene2.json: /objects: no active "LogicRoot")"}},
+    {"ShowcaseGroupMissing",
+     "Scenes/Main.json",
+     [](const std::string& t) { return replaced(t, "Showcase/Group2", "Showcase/Group9"); },
+     {R"(/UnitGroups/1: no showcase group template "Showcase/Group9")"}},
+    // After the showcase break, so that the test of all breaks at once keeps the main scene.
+    {"MainSceneMissing",
+     "Scenes/Main.json",
+     removed,
+     {"Scenes/Main: missing; the game loads it after the start"}},
+    {"ShowcaseMarkerWithoutTemplate",
+     "Resources/Showcase/Group1.json",
+     [](const std::string& t) { return replaced(t, R"("Type": "Archer")", R"("Type": "Castle")"); },
+     {"Showcase/Group1.json: /children/1/components/0/Type: a showcase marker of type Castle"}},
 };
 
 // ctest names each case after the break rather than the bytes of the struct.
@@ -144,7 +196,21 @@ void PrintTo(const Break& broken, std::ostream* out) {
     *out << broken.name;
 }
 
-class ValidateBrokenContentTest : public testing_support::GameTest,
+class BrokenContentTest : public testing_support::GameTest {
+protected:
+    // Writes the break into the scratch copy of the content at `root`.
+    void Apply(const Break& broken, const std::filesystem::path& root) {
+        std::optional<std::string> text = broken.edit(readShipped(broken.file));
+        if (text) {
+            WriteAsset(broken.file, *text);
+            return;
+        }
+        ASSERT_TRUE(std::filesystem::remove(root / broken.file)) << broken.file;
+        engine::Resources::ClearCache();
+    }
+};
+
+class ValidateBrokenContentTest : public BrokenContentTest,
                                   public testing::WithParamInterface<Break> {};
 
 testing::Matcher<std::vector<std::string>> reportsAll(const std::vector<std::string>& expected) {
@@ -158,7 +224,7 @@ testing::Matcher<std::vector<std::string>> reportsAll(const std::vector<std::str
 TEST_P(ValidateBrokenContentTest, ReportsTheFileAndPlace) {
     const Break& broken = GetParam();
     std::filesystem::path root = UseScratchCopyOfAssets();
-    WriteAsset(broken.file, broken.edit(readShipped(broken.file)));
+    Apply(broken, root);
     engine::Runtime::ValidationReport report = engine::Runtime::ValidateContent(root);
     EXPECT_THAT(report.errors, reportsAll(broken.expected));
 }
@@ -166,7 +232,7 @@ TEST_P(ValidateBrokenContentTest, ReportsTheFileAndPlace) {
 INSTANTIATE_TEST_SUITE_P(Breaks, ValidateBrokenContentTest, testing::ValuesIn(kBreaks),
                          [](const testing::TestParamInfo<Break>& info) { return info.param.name; });
 
-class ValidateTest : public testing_support::GameTest {};
+class ValidateTest : public BrokenContentTest {};
 
 TEST_F(ValidateTest, ReportsEveryBrokenPieceAtOnce) {
     std::filesystem::path root = UseScratchCopyOfAssets();
@@ -178,7 +244,7 @@ TEST_F(ValidateTest, ReportsEveryBrokenPieceAtOnce) {
             continue;
         }
         files.push_back(broken.file);
-        WriteAsset(broken.file, broken.edit(readShipped(broken.file)));
+        Apply(broken, root);
         expected.insert(expected.end(), broken.expected.begin(), broken.expected.end());
     }
     engine::Runtime::ValidationReport report = engine::Runtime::ValidateContent(root);
