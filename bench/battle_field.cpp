@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_ground.h"
 #include "engine/physics/collider.h"
+#include "engine/runtime/engine_install.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/resources.h"

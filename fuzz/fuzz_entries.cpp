@@ -19,6 +19,7 @@
 #include "engine/core/world.h"
 #include "engine/json/json.h"
 #include "engine/prefs/file_prefs_store.h"
+#include "engine/runtime/engine_install.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/resources.h"

@@ -26,6 +26,7 @@
 #include "engine/render/gl/primitive_mesh.h"
 #include "engine/render/rgba_image.h"
 #include "engine/render/scene_batches.h"
+#include "engine/runtime/engine_install.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/resources.h"

@@ -6,11 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_list.h"
 #include "engine/core/object.h"
-#include "engine/runtime/frame_loop.h"
-#include "engine/runtime/runtime.h"
-#include "engine/runtime/validate.h"
 #include "engine/scene/component_registry.h"
-#include "engine/time/clock.h"
 
 namespace engine {
 namespace {
@@ -107,13 +103,15 @@ void Install() {
         .Register<Animator>()
         .ResourcePathField("controller", &Animator::controller)
         .Field("speed", &Animator::speed);
-    FrameLoop::AddSystem(FrameStage::AgentsAndAnimation, "animation.animators",
-                         [] { AnimatorList::AdvanceAll(Time::DeltaTime()); });
-    Runtime::OnReset("animation", [] {
-        AnimatorList::Reset();
-        AnimControllers::Reset();
-    });
-    Runtime::AddContentCheck("animation.controllers", [] { return AnimControllers::CheckAll(); });
+}
+
+void AdvanceAnimators(float deltaTime) {
+    AnimatorList::AdvanceAll(deltaTime);
+}
+
+void Reset() {
+    AnimatorList::Reset();
+    AnimControllers::Reset();
 }
 
 }  // namespace Animation

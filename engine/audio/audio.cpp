@@ -6,11 +6,7 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/null_mixer.h"
-#include "engine/runtime/frame_loop.h"
-#include "engine/runtime/runtime.h"
-#include "engine/runtime/validate.h"
 #include "engine/scene/component_registry.h"
-#include "engine/time/clock.h"
 
 namespace engine::Audio {
 namespace {
@@ -21,15 +17,6 @@ struct State {
 State& state() {
     static State s;
     return s;
-}
-
-void mixFrame() {
-    for (const Ref<AudioSource>& ref : state().sources) {
-        if (AudioSource* source = ref.get()) {
-            source->SyncVoice();
-        }
-    }
-    state().mixer->Advance(Time::UnscaledDeltaTime());
 }
 }  // namespace
 
@@ -47,14 +34,22 @@ void Install() {
         .Field("pitch", &AudioSource::pitch)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("mute", &AudioSource::mute);
-    FrameLoop::AddSystem(FrameStage::Render, "audio.mix", mixFrame);
-    Runtime::OnReset("audio", [] {
-        UseMixer(nullptr);
-        // The objects went without hooks: nothing would take them off the list.
-        state().sources.clear();
-        AudioClips::ClearCache();
-    });
-    Runtime::AddContentCheck("audio.clips", [] { return AudioClips::CheckAll(); });
+}
+
+void Mix(float realSeconds) {
+    for (const Ref<AudioSource>& ref : state().sources) {
+        if (AudioSource* source = ref.get()) {
+            source->SyncVoice();
+        }
+    }
+    state().mixer->Advance(realSeconds);
+}
+
+void Reset() {
+    UseMixer(nullptr);
+    // The objects went without hooks: nothing would take them off the list.
+    state().sources.clear();
+    AudioClips::ClearCache();
 }
 
 void UseMixer(std::unique_ptr<Mixer> mixer) {

@@ -3,10 +3,7 @@
 #include "engine/nav/crowd.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_ground.h"
-#include "engine/runtime/frame_loop.h"
-#include "engine/runtime/runtime.h"
 #include "engine/scene/component_registry.h"
-#include "engine/time/clock.h"
 
 namespace engine::Navigation {
 
@@ -25,9 +22,14 @@ void Install() {
         .Field("height", &NavGround::height)
         .Field("blockedBoxes", &NavGround::blockedBoxes)
         .Field("blockedCircles", &NavGround::blockedCircles);
-    FrameLoop::AddSystem(FrameStage::AgentsAndAnimation, "navigation.agents",
-                         [] { Crowd::Step(Time::DeltaTime()); });
-    Runtime::OnReset("navigation", [] { Crowd::Reset(); });
+}
+
+void MoveAgents(float deltaTime) {
+    Crowd::Step(deltaTime);
+}
+
+void Reset() {
+    Crowd::Reset();
 }
 
 }  // namespace engine::Navigation

@@ -8,11 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/pointer_dispatch.h"
-#include "engine/render/camera.h"
-#include "engine/runtime/frame_loop.h"
-#include "engine/runtime/runtime.h"
 #include "engine/scene/component_registry.h"
-#include "engine/time/clock.h"
 
 namespace engine::Physics {
 namespace {
@@ -60,16 +56,12 @@ void castAgainstAll(const Ray& ray, float maxDistance, uint32_t layerMask, Visit
 
 void Install() {
     registerComponents();
-    Camera::Install();
-    FrameLoop::AddSystem(FrameStage::PhysicsStep, "physics.step",
-                         [] { Step(Time::FixedDeltaTime()); });
-    FrameLoop::AddSystem(FrameStage::PointerDispatch, "physics.pointer", PointerDispatch3D::Run);
-    Runtime::OnProjectSetting("physics", ReadSettings);
-    Runtime::OnReset("physics", [] {
-        PhysicsWorld::Get().Reset();
-        PointerDispatch3D::Reset();
-        ResetSettings();
-    });
+}
+
+void Reset() {
+    PhysicsWorld::Get().Reset();
+    PointerDispatch3D::Reset();
+    ResetSettings();
 }
 
 std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, uint32_t layerMask) {

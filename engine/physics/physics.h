@@ -1,9 +1,12 @@
-// Physics: ray casts, gravity and the collision matrix, and the module's installation. The
-// physics step runs at FrameStage::PhysicsStep on the fixed physics clock: bodies move, then
-// colliders whose layers collide are tested (broad phase, then exact shapes), dynamic bodies are
-// pushed out of static and kinematic ones, and CollisionBegan reaches every enabled behaviour of
-// both objects for each pair that started touching in that tick (a pair needs a Body on at least
-// one side). Queries may run at any time on the main thread and see objects where they are now.
+// Physics: ray casts, gravity and the collision matrix, and what the engine installer wires from
+// here: the component types, the step (Step) at the Physics stage, the 3D pointer
+// (PointerDispatch3D::Run, pointer_dispatch.h) at the WorldPointer stage, the "physics" project
+// setting (ReadSettings) and the run reset (Reset). The step runs on the fixed physics clock:
+// bodies move, then colliders whose layers collide are tested (broad phase, then exact shapes),
+// dynamic bodies are pushed out of static and kinematic ones, and CollisionBegan reaches every
+// enabled behaviour of both objects for each pair that started touching in that tick (a pair
+// needs a Body on at least one side). Queries may run at any time on the main thread and see
+// objects where they are now.
 //
 // Project settings, section "physics" of assets/ProjectSettings.json:
 //   "physics": {
@@ -40,10 +43,10 @@ namespace Physics {
 constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 
-// Registers the collider, body and camera components, the physics step ("physics.step"), the 3D
-// pointer dispatch ("physics.pointer"), the "physics" project setting and the reset hook. Calling
-// it again registers the same things again under the same names.
+// Registers the collider and body components. Calling it again registers them again.
 void Install();
+// Forgets every collider and body, the 3D press and the settings read from the project.
+void Reset();
 
 // The nearest collider that the ray enters within maxDistance, among the enabled colliders on
 // active objects whose layer is in layerMask (bit i = layer i). A ray that starts inside a
@@ -62,7 +65,7 @@ void SetLayersCollide(int layerA, int layerB, bool collide);
 // Reads the "physics" section; a bad value throws ContentError naming the file and place.
 void ReadSettings(json::View section, const std::string& file);
 
-// One physics tick of `dt` seconds: what the physics stage runs, also for benchmarks.
+// One physics tick of `dt` seconds: what the Physics stage runs, also for benchmarks.
 void Step(float dt);
 
 }  // namespace Physics

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/input/pointer.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/layer_mask_field.h"
 
 namespace engine {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/layer_mask.h"
 #include "engine/core/math.h"
-#include "engine/physics/layer_mask.h"
 #include "engine/render/render_target.h"
 #include "engine/scene/fields.h"
 

@@ -1,7 +1,7 @@
 // ParticleEffect: an emitter and its particles, simulated on the CPU so that the GL renderer can
 // draw them and tests can check them. Particles live in world space: they stay where they were
 // emitted when the object moves on. The simulation runs on game time (it stands still at time
-// scale 0), one step per frame at FrameStage::AgentsAndAnimation, and is deterministic: the same
+// scale 0), one step per frame at the Particles stage, and is deterministic: the same
 // seed and the same frames give the same particles. Main thread.
 #pragma once
 

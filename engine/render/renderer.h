@@ -1,7 +1,7 @@
 // Renderer: what every drawn component shares: the material it draws with and whether it casts
 // shadows. The material is shared (one asset, many renderers) until a renderer asks to write it:
 // then that renderer gets its own copy, so that changing one unit's colour changes no other.
-// Main thread; the GL renderer reads Rendering::ActiveRenderers() at FrameStage::Render.
+// Main thread; the GL renderer reads Rendering::ActiveRenderers() at the Draw stage.
 #pragma once
 
 #include <string_view>

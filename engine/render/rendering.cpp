@@ -1,15 +1,12 @@
 #include "engine/render/rendering.h"
 
+#include "engine/render/camera.h"
 #include "engine/render/materials.h"
 #include "engine/render/model_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/tracked_refs.h"
 #include "engine/render/trail_effect.h"
-#include "engine/runtime/frame_loop.h"
-#include "engine/runtime/runtime.h"
-#include "engine/runtime/validate.h"
 #include "engine/scene/component_registry.h"
-#include "engine/time/clock.h"
 
 namespace engine::Rendering {
 namespace {
@@ -42,26 +39,8 @@ void forEachLive(const std::vector<Ref<T>>& list, Fn&& fn) {
     }
 }
 
-// Steps the flagged effects in the list's order, from a copy like forEachLive's, whose storage
-// is as large as the list's so that it grows only when the list does.
-void stepParticles(float step) {
-    static std::vector<Ref<ParticleEffect>> busy;
-    busy.clear();
-    TrackedRefs<ParticleEffect>& particles = lists().particles;
-    busy.reserve(particles.EntriesWithHoles().capacity());
-    particles.CollectFlagged(busy);
-    for (const Ref<ParticleEffect>& ref : busy) {
-        ParticleEffect* effect = ref.get();
-        if (effect != nullptr) {
-            effect->Simulate(step);
-        }
-        if (effect == nullptr || !needsStep(*effect)) {
-            particles.SetFlag(ref, false);
-        }
-    }
-}
-
 void registerComponents() {
+    Camera::Install();
     auto& registry = ComponentRegistry::Get();
     registry.Register<Renderer>()
         .Field("sharedMaterial", &Renderer::sharedMaterial)
@@ -98,19 +77,36 @@ void Install() {
     }
     installed = true;
     registerComponents();
-    FrameLoop::AddSystem(FrameStage::AgentsAndAnimation, "render.particles",
-                         [] { stepParticles(Time::DeltaTime()); });
-    FrameLoop::AddSystem(FrameStage::Render, "render.trails", [] {
-        const double now = Time::GameTime();
-        forEachLive(lists().trails.EntriesWithHoles(),
-                    [now](TrailEffect& trail) { trail.Sample(now); });
-    });
-    Runtime::OnReset("render", [] {
-        // The objects went without hooks: nothing would take them off the lists.
-        lists() = ActiveLists{};
-        Materials::ClearCache();
-    });
-    Runtime::AddContentCheck("render.materials", [] { return Materials::CheckAll(); });
+}
+
+// Steps the flagged effects in the list's order, from a copy like forEachLive's, whose storage
+// is as large as the list's so that it grows only when the list does.
+void StepParticles(float deltaTime) {
+    static std::vector<Ref<ParticleEffect>> busy;
+    busy.clear();
+    TrackedRefs<ParticleEffect>& particles = lists().particles;
+    busy.reserve(particles.EntriesWithHoles().capacity());
+    particles.CollectFlagged(busy);
+    for (const Ref<ParticleEffect>& ref : busy) {
+        ParticleEffect* effect = ref.get();
+        if (effect != nullptr) {
+            effect->Simulate(deltaTime);
+        }
+        if (effect == nullptr || !needsStep(*effect)) {
+            particles.SetFlag(ref, false);
+        }
+    }
+}
+
+void SampleTrails(double now) {
+    forEachLive(lists().trails.EntriesWithHoles(),
+                [now](TrailEffect& trail) { trail.Sample(now); });
+}
+
+void Reset() {
+    // The objects went without hooks: nothing would take them off the lists.
+    lists() = ActiveLists{};
+    Materials::ClearCache();
 }
 
 const std::vector<Ref<Renderer>>& ActiveRenderers() {

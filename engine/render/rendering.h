@@ -1,10 +1,10 @@
 // The render module without GL: component types for templates, the frame's particle and trail
-// steps, the lists of active renderers that the GL renderer walks, the reset hook and the check
-// of material files. Install() is called once at start-up; main thread only.
-//   render.particles  FrameStage::AgentsAndAnimation  every active ParticleEffect that plays or
-//                                                   has particles left, game time
-//   render.trails     FrameStage::Render              every active TrailEffect, game time, before
-//                                                   the GL renderer (which the app adds later)
+// steps, the lists of active renderers that the GL renderer walks, the run reset and the check of
+// material files (Materials::CheckAll), all wired by the engine installer. Main thread only.
+//   StepParticles  the Particles stage  every active ParticleEffect that plays or has particles
+//                                       left, game time
+//   SampleTrails   the Trails stage     every active TrailEffect, game time, before the renderer
+//                                       draws (the Draw stage)
 #pragma once
 
 #include <vector>
@@ -19,10 +19,15 @@ class TrailEffect;
 
 namespace Rendering {
 
-// Registers Renderer (fields "sharedMaterial", "castShadows"), ModelRenderer, ParticleEffect and
-// TrailEffect, the systems above, the reset hook "render" and the content check
-// "render.materials". Idempotent.
+// Registers Camera, Renderer (fields "sharedMaterial", "castShadows"), ModelRenderer,
+// ParticleEffect and TrailEffect for templates. Idempotent.
 void Install();
+// Steps the particle effects that play or have particles left by `deltaTime` seconds.
+void StepParticles(float deltaTime);
+// Every active trail records where its object is at game time `now`.
+void SampleTrails(double now);
+// Forgets the active lists (their objects went without hooks) and the cached materials.
+void Reset();
 
 // Renderers enabled on active objects, in the order they were enabled. Valid until one is next
 // enabled or disabled. A reset empties them.

@@ -1,6 +1,6 @@
 // What one camera draws in a frame, gathered on the CPU into flat lists that the GL renderer
 // uploads as they are: model parts by material kind and primitive shape, blob shadows, particle
-// sprites and trail ribbons. Filled from the active renderers at FrameStage::Render (animation
+// sprites and trail ribbons. Filled from the active renderers at the Draw stage (animation
 // poses on game time); the lists keep their capacity, so a warm frame allocates nothing. Main
 // thread only.
 #pragma once
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/layer_mask.h"
 #include "engine/core/math.h"
-#include "engine/physics/layer_mask.h"
 #include "engine/render/model_part.h"
 #include "engine/render/shader.h"
 

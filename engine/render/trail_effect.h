@@ -1,5 +1,5 @@
 // TrailEffect: a ribbon left behind by a moving object, as the list of points it passed through.
-// Each frame at FrameStage::Render (after the late ticks, so the object is where it ends up this
+// Each frame at the Trails stage (after the late ticks, so the object is where it ends up this
 // frame) points older than `time` seconds leave and, while emitting, the object's world position
 // joins once it is `minVertexDistance` from the last point. Ages run on game time. The GL
 // renderer draws the ribbon `width` wide with the material ("_Color" tints it). Main thread.

@@ -1,7 +1,7 @@
 // What of the scene a camera cannot show: spheres wholly outside its view volume, and spheres so
 // far away that they cover less than a fraction of a pixel; and how far ahead and how large on
 // screen the rest is, for drawing nearest first and coarser when small. Built per camera per frame
-// from a SceneView by the scene batches (FrameStage::Render); plain data, no clock. A view that
+// from a SceneView by the scene batches (the Draw stage); plain data, no clock. A view that
 // does not cull sees everything.
 #pragma once
 

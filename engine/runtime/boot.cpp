@@ -10,6 +10,7 @@
 #include "engine/host/services.h"
 #include "engine/prefs/file_prefs_store.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine_install.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scenes.h"

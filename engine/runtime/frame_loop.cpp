@@ -1,9 +1,10 @@
 #include "engine/runtime/frame_loop.h"
 
-#include <algorithm>
+#include <array>
 #include <exception>
-#include <vector>
+#include <optional>
 
+#include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer.h"
@@ -12,46 +13,107 @@
 #include "engine/scene/scenes.h"
 #include "engine/time/clock.h"
 
-namespace engine::FrameLoop {
-namespace {
-struct System {
-    FrameStage stage;
-    std::string name;
-    std::function<void()> run;
-};
-std::vector<System>& systems() {
-    static std::vector<System> list;
-    return list;
+namespace engine {
+
+const char* StageName(FrameStage stage) {
+    switch (stage) {
+        case FrameStage::Physics:
+            return "Physics";
+        case FrameStage::UiPointer:
+            return "UiPointer";
+        case FrameStage::WorldPointer:
+            return "WorldPointer";
+        case FrameStage::Agents:
+            return "Agents";
+        case FrameStage::Animators:
+            return "Animators";
+        case FrameStage::Particles:
+            return "Particles";
+        case FrameStage::Trails:
+            return "Trails";
+        case FrameStage::AudioMix:
+            return "AudioMix";
+        case FrameStage::Draw:
+            return "Draw";
+    }
+    return "?";
 }
 
-void runStage(FrameStage stage) {
-    for (const System& system : systems()) {
-        if (system.stage != stage) {
-            continue;
-        }
-        try {
-            system.run();
-        } catch (const std::exception& e) {
-            Log::Error(Str("system ", system.name, " failed: ", e.what()));
-        }
+namespace FrameLoop {
+namespace {
+constexpr size_t kStageCount = static_cast<size_t>(FrameStage::Draw) + 1;
+
+struct Frame {
+    std::array<std::function<void()>, kStageCount> stages;
+    bool running = false;
+    // The stage whose system runs now, for the message of a change made meanwhile.
+    std::optional<FrameStage> inStage;
+};
+Frame& frame() {
+    static Frame f;
+    return f;
+}
+
+std::function<void()>& slot(FrameStage stage) {
+    return frame().stages[static_cast<size_t>(stage)];
+}
+
+// A system may be running, and would be destroyed under itself; a hook may be in the middle of
+// a stage that a later stage reads. Either way the frame would no longer be the written one.
+void refuseDuringFrame(const char* call, FrameStage stage) {
+    const Frame& f = frame();
+    if (!f.running) {
+        return;
     }
+    std::string during = f.inStage ? Str("the ", StageName(*f.inStage), " stage") : "a frame";
+    throw EngineError(Str("FrameLoop::", call, "(", StageName(stage), ") called during ", during,
+                          ": a frame's systems change only between frames"));
+}
+
+// Marks the frame as running for as long as RunFrame is on the stack, exceptions included.
+class RunningFrame {
+public:
+    RunningFrame() { frame().running = true; }
+    ~RunningFrame() {
+        frame().running = false;
+        frame().inStage.reset();
+    }
+    RunningFrame(const RunningFrame&) = delete;
+    RunningFrame& operator=(const RunningFrame&) = delete;
+};
+
+void runStage(FrameStage stage) {
+    const std::function<void()>& system = slot(stage);
+    if (!system) {
+        return;
+    }
+    frame().inStage = stage;
+    try {
+        system();
+    } catch (const std::exception& e) {
+        Log::Error(Str("frame stage ", StageName(stage), " failed: ", e.what()));
+    }
+    frame().inStage.reset();
 }
 }  // namespace
 
-void AddSystem(FrameStage stage, std::string name, std::function<void()> system) {
-    RemoveSystem(name);
-    systems().push_back({stage, std::move(name), std::move(system)});
+void SetSystem(FrameStage stage, std::function<void()> system) {
+    refuseDuringFrame("SetSystem", stage);
+    slot(stage) = std::move(system);
 }
 
-void RemoveSystem(const std::string& name) {
-    auto& list = systems();
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [&](const System& s) { return s.name == name; }),
-        list.end());
+void ClearSystem(FrameStage stage) {
+    refuseDuringFrame("ClearSystem", stage);
+    slot(stage) = nullptr;
+}
+
+bool HasSystem(FrameStage stage) {
+    return static_cast<bool>(slot(stage));
 }
 
 void RunFrame(double realDelta) {
     World& world = World::Get();
+    RunningFrame running;
 
     // 1. Clocks.
     Time::BeginFrame(realDelta);
@@ -63,12 +125,13 @@ void RunFrame(double realDelta) {
     //    behaviours have moved their bodies.
     while (Time::BeginPhysicsStep()) {
         world.TickPhysics();
-        runStage(FrameStage::PhysicsStep);
+        runStage(FrameStage::Physics);  // bodies move, contacts begin (physics time)
         Time::EndPhysicsStep();
     }
 
     // 4. Pointer dispatch, before the ticks, so that handlers and ticks agree on the frame.
-    runStage(FrameStage::PointerDispatch);
+    runStage(FrameStage::UiPointer);     // the UI first: what it captures the world never sees
+    runStage(FrameStage::WorldPointer);  // presses, releases and clicks on colliders
 
     // 5. Frame ticks. Behaviours made from here on start next frame.
     world.AdmitNewBehaviours();
@@ -79,14 +142,18 @@ void RunFrame(double realDelta) {
     DelayedCalls::FireDue();
     Routines::ResumeDue();
 
-    // 7. Agents move and animation controllers advance (raising their events).
-    runStage(FrameStage::AgentsAndAnimation);
+    // 7. Movement and animation, on game time.
+    runStage(FrameStage::Agents);     // agents move toward their destinations
+    runStage(FrameStage::Animators);  // controllers advance, raising their events
+    runStage(FrameStage::Particles);  // after the events, so that an effect they start steps now
 
     // 8. Late ticks see everything where it ends up this frame.
     world.TickLate();
 
-    // 9. Render.
-    runStage(FrameStage::Render);
+    // 9. Output.
+    runStage(FrameStage::Trails);    // ribbons follow where objects ended up (game time)
+    runStage(FrameStage::AudioMix);  // voices take their sources' settings (real time)
+    runStage(FrameStage::Draw);      // the renderer, last of what reads the frame
 
     // 10. Deletions last, because anything processed before may expect the object to be there;
     //     then the scene change, which may delete more.
@@ -100,4 +167,5 @@ void RunFrames(int frames, double realDelta) {
     }
 }
 
-}  // namespace engine::FrameLoop
+}  // namespace FrameLoop
+}  // namespace engine

@@ -28,8 +28,4 @@ ProjectSettings LoadProjectSettings(const std::filesystem::path& assetsRoot);
 using SettingsReader = std::function<void(json::View value, const std::string& file)>;
 void OnProjectSetting(std::string key, SettingsReader reader);
 
-// Registers the engine's own systems, component types and reset hooks (physics, navigation,
-// animation, rendering components, audio, UI). Idempotent; Boot and the test fixture call it.
-void InstallEngineModules();
-
 }  // namespace engine::Runtime

@@ -1,4 +1,4 @@
-// The UI's event system: once a frame, at the pointer dispatch step (before the 3D world), the
+// The UI's event system: once a frame, at the UiPointer stage (before the 3D world), the
 // pointer goes to the topmost raycast-target graphic under it. The events, each delivered to the
 // behaviours that answer it (pointer_handler.h) on one object:
 //   Down    the nearest object from the hit graphic up that answers Down (else the one that
@@ -21,7 +21,7 @@ class Object;
 
 namespace engine::Ui {
 
-// The frame system (registered by Install at FrameStage::PointerDispatch).
+// The frame's UiPointer stage.
 void DispatchPointer();
 // How far, in screen pixels, the pointer moves from the press before a drag begins (10).
 void SetDragThreshold(float screenPixels);

@@ -1,8 +1,5 @@
 #include "engine/ui/ui.h"
 
-#include "engine/runtime/frame_loop.h"
-#include "engine/runtime/runtime.h"
-#include "engine/runtime/validate.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/resources.h"
 #include "engine/ui/button.h"
@@ -94,16 +91,14 @@ void Install() {
     registry.Register<ContentSizeFitter>()
         .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
         .Field("verticalFit", &ContentSizeFitter::verticalFit);
+}
 
-    FrameLoop::AddSystem(FrameStage::PointerDispatch, "ui.pointer", DispatchPointer);
-    Runtime::OnReset("ui", [] {
-        ResetEvents();
-        ForgetKnownParts();
-        Canvas::ResetRegistry();
-        Sprites::Reset();
-        Font::ResetCache();
-    });
-    Runtime::AddContentCheck("ui.sprites", [] { return Sprites::CheckAll(); });
+void Reset() {
+    ResetEvents();
+    ForgetKnownParts();
+    Canvas::ResetRegistry();
+    Sprites::Reset();
+    Font::ResetCache();
 }
 
 }  // namespace engine::Ui

@@ -10,8 +10,8 @@
 #include "engine/core/layers.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer.h"
-#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/rendering.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/resources.h"
 #include "support/engine_test.h"
@@ -33,7 +33,7 @@ void expectNear(Vec3 actual, Vec3 expected, float tolerance) {
 class CameraTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
-        engine::Physics::Install();  // cameras come with it
+        engine::Rendering::Install();  // cameras come with it
         EngineTest::SetUp();
     }
     Camera& MakeCamera(const std::string& name, Vec3 position = {}, Vec3 euler = {}) {

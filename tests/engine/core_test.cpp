@@ -5,13 +5,16 @@
 #include <stdexcept>
 
 #include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/routine/calls_by_name.h"
 #include "engine/routine/routine.h"
+#include "engine/runtime/engine_install.h"
 #include "engine/runtime/frame_loop.h"
 #include "support/engine_test.h"
 #include "support/test_components.h"
 
+using engine::FrameStage;
 using engine::Object;
 using engine::Ref;
 using engine::Vec3;
@@ -58,16 +61,23 @@ TEST_F(CoreTest, LifecycleOrderFromCreationToDestruction) {
                                             "r.LateFrameTick", "r.Disabled", "r.Destroyed"));
 }
 
-TEST_F(CoreTest, FrameRunsItsStepsInOrder) {
-    std::vector<std::string>& journal = Journal();
-    engine::FrameLoop::AddSystem(engine::FrameStage::PhysicsStep, "test.physics",
-                                 [&] { journal.push_back("system.Physics"); });
-    engine::FrameLoop::AddSystem(engine::FrameStage::PointerDispatch, "test.pointer",
-                                 [&] { journal.push_back("system.Pointer"); });
-    engine::FrameLoop::AddSystem(engine::FrameStage::AgentsAndAnimation, "test.agents",
-                                 [&] { journal.push_back("system.Agents"); });
-    engine::FrameLoop::AddSystem(engine::FrameStage::Render, "test.render",
-                                 [&] { journal.push_back("system.Render"); });
+// Tests that put systems of their own in the frame's stages; the engine's come back after.
+class FrameStagesTest : public CoreTest {
+protected:
+    void TearDown() override {
+        engine::Runtime::InstallEngineModules();
+        engine::FrameLoop::ClearSystem(FrameStage::Draw);
+        CoreTest::TearDown();
+    }
+};
+
+TEST_F(FrameStagesTest, FrameRunsItsStepsInOrder) {
+    for (int i = 0; i <= static_cast<int>(FrameStage::Draw); ++i) {
+        const auto stage = static_cast<FrameStage>(i);
+        engine::FrameLoop::SetSystem(stage, [stage] {
+            Journal().push_back(std::string("stage.") + engine::StageName(stage));
+        });
+    }
     Recorder& r = MakeRecorder("r");
     Step();  // starts it
     engine::DelayedCalls::Invoke(r, "Ping", 0);
@@ -77,14 +87,58 @@ TEST_F(CoreTest, FrameRunsItsStepsInOrder) {
     Journal().clear();
     doomed.Destroy();
     Step(1, 0.02);  // exactly one physics step
-    for (const char* name : {"test.physics", "test.pointer", "test.agents", "test.render"}) {
-        engine::FrameLoop::RemoveSystem(name);
-    }
     EXPECT_THAT(Journal(),
-                ElementsAre("r.PhysicsTick", "system.Physics", "system.Pointer", "r.FrameTick",
-                            "r.Say", "r.Ping", "system.Agents", "r.LateFrameTick", "system.Render",
-                            "doomed.Disabled", "doomed.Destroyed"));
+                ElementsAre("r.PhysicsTick", "stage.Physics", "stage.UiPointer",
+                            "stage.WorldPointer", "r.FrameTick", "r.Say", "r.Ping", "stage.Agents",
+                            "stage.Animators", "stage.Particles", "r.LateFrameTick", "stage.Trails",
+                            "stage.AudioMix", "stage.Draw", "doomed.Disabled", "doomed.Destroyed"));
     EXPECT_EQ(r.lastText, "hello");
+}
+
+TEST_F(FrameStagesTest, TheEngineFillsEveryStageButDrawWhichTheAppsRendererTakes) {
+    engine::FrameLoop::ClearSystem(FrameStage::Agents);
+    engine::Runtime::InstallEngineModules();
+    for (int i = 0; i <= static_cast<int>(FrameStage::Draw); ++i) {
+        const auto stage = static_cast<FrameStage>(i);
+        EXPECT_EQ(engine::FrameLoop::HasSystem(stage), stage != FrameStage::Draw)
+            << engine::StageName(stage);
+    }
+}
+
+TEST_F(FrameStagesTest, ChangingTheSystemsDuringAFrameIsAnErrorAndChangesNothing) {
+    struct Meddler : engine::Behaviour {
+        ENGINE_COMPONENT(Meddler)
+        void FrameTick() override {
+            engine::FrameLoop::SetSystem(FrameStage::Animators, [] {});
+        }
+    };
+    int agentsRuns = 0;
+    int animatorsRuns = 0;
+    // A system that takes itself out would be destroyed while it runs.
+    engine::FrameLoop::SetSystem(FrameStage::Agents, [&] {
+        ++agentsRuns;
+        engine::FrameLoop::ClearSystem(FrameStage::Agents);
+    });
+    engine::FrameLoop::SetSystem(FrameStage::Animators, [&] { ++animatorsRuns; });
+    World::Get().CreateObject("meddler").AddComponent<Meddler>();
+    engine::LogCapture log;
+    Step(2);
+    EXPECT_EQ(agentsRuns, 2);
+    EXPECT_EQ(animatorsRuns, 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                        "frame stage Agents failed: FrameLoop::ClearSystem(Agents) called during "
+                        "the Agents stage: a frame's systems change only between frames"),
+              2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                        "FrameLoop::SetSystem(Animators) called during a frame: a frame's "
+                        "systems change only between frames"),
+              2);
+
+    // Between frames the change is made.
+    engine::FrameLoop::ClearSystem(FrameStage::Agents);
+    World::Get().Find("meddler")->Destroy();
+    Step();
+    EXPECT_EQ(agentsRuns, 2);
 }
 
 TEST_F(CoreTest, BehaviourMadeDuringFrameStartsNextFrame) {

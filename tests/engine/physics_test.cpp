@@ -24,6 +24,7 @@
 #include "engine/physics/narrow_phase.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/engine_install.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/instantiate.h"
@@ -867,13 +868,12 @@ protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         engine::ComponentRegistry::Get().Register<PointerLog>();
-        // Stands in for the UI's dispatch, which runs before the world's in the same stage.
-        engine::FrameLoop::AddSystem(engine::FrameStage::PointerDispatch, "test.ui", [this] {
+        // Stands in for the UI's dispatch, which runs before the world's.
+        engine::FrameLoop::SetSystem(engine::FrameStage::UiPointer, [this] {
             if (uiCaptures_) {
                 engine::Pointer::SetCapturedByUI(true);
             }
         });
-        engine::Physics::Install();
 
         Object& eye = Spawn("Main Camera", "Default", {0, 10, 0});
         eye.GetTransform().SetLocalEulerAngles({90, 0, 0});  // looking straight down
@@ -885,7 +885,7 @@ protected:
         }
     }
     void TearDown() override {
-        engine::FrameLoop::RemoveSystem("test.ui");
+        engine::Runtime::InstallEngineModules();  // the UI's own dispatch again
         PhysicsTest::TearDown();
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/runtime/engine_install.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/resources.h"

@@ -17,7 +17,6 @@ namespace engine::gl {
 
 namespace {
 
-constexpr const char* kFrameStep = "render.gl";
 // The first frames make the draws of later frames ahead of need until this much of the frame
 // went to them, at least one a frame; the clear then hides what they drew.
 constexpr std::chrono::milliseconds kWarmUpPerFrame{12};
@@ -59,12 +58,12 @@ void GlRenderer::Attach() {
         return;
     }
     attached_ = true;
-    FrameLoop::AddSystem(FrameStage::Render, kFrameStep, [this] { RenderFrame(); });
+    FrameLoop::SetSystem(FrameStage::Draw, [this] { RenderFrame(); });
 }
 
 void GlRenderer::Detach() {
     if (attached_) {
-        FrameLoop::RemoveSystem(kFrameStep);
+        FrameLoop::ClearSystem(FrameStage::Draw);
         attached_ = false;
     }
 }

@@ -3,7 +3,7 @@
 // draws of later frames ahead of need (SceneRenderer::WarmUpNext), a part of a frame's time each,
 // so that a software renderer's code building is done while the game's first scene waits, not
 // when a scene shows. Frame time is measured on the steady clock. Attached to the frame loop it
-// draws at FrameStage::Render each frame; a run reset drops its cached sprites and glyphs. Owned
+// draws at the Draw stage each frame; a run reset drops its cached sprites and glyphs. Owned
 // by the app, which keeps the GL context current; main thread.
 #pragma once
 
@@ -25,8 +25,9 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Adds the frame step "render.gl" (after the trails are sampled); Detach removes it. The
-    // renderer must outlive its attachment.
+    // Puts this renderer in the frame's Draw stage (after the trails are sampled and the audio is
+    // mixed); Detach empties the stage. Only between frames. The renderer must outlive its
+    // attachment.
     void Attach();
     void Detach();
 

@@ -1,4 +1,4 @@
-#include "engine/physics/layer_mask.h"
+#include "engine/scene/layer_mask_field.h"
 
 #include "engine/core/layers.h"
 
