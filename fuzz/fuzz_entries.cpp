@@ -25,7 +25,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/template_loader.h"
 #include "game/core/config.h"
-#include "game/core/table_check.h"
+#include "game/checks/table_check.h"
 #include "game/dev/dev_install.h"
 #include "game/game_install.h"
 

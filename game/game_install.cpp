@@ -1,30 +1,35 @@
 #include "game/game_install.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/validate.h"
 #include "engine/scene/component_registry.h"
+#include "game/battle/arrow.h"
 #include "game/battle/base_unit.h"
 #include "game/battle/battle_install.h"
 #include "game/battle/castal.h"
 #include "game/battle/unit_manager.h"
+#include "game/checks/battle_scene_check.h"
+#include "game/checks/level_template_check.h"
+#include "game/checks/named_resource_check.h"
+#include "game/checks/showcase_check.h"
+#include "game/checks/table_check.h"
+#include "game/checks/unit_template_check.h"
 #include "game/core/ads_manager.h"
 #include "game/core/app_event_logger_init.h"
-#include "game/core/battle_scene_check.h"
 #include "game/core/config.h"
 #include "game/core/coroutine_tool.h"
 #include "game/core/dont_destroy.h"
 #include "game/core/effect_pool.h"
+#include "game/core/flow_hooks.h"
 #include "game/core/game_controller.h"
 #include "game/core/game_entry.h"
 #include "game/core/game_manager.h"
-#include "game/core/level_template_check.h"
 #include "game/core/log_event.h"
 #include "game/core/music_install.h"
-#include "game/core/named_resource_check.h"
 #include "game/core/player_data.h"
-#include "game/core/showcase_check.h"
-#include "game/core/table_check.h"
-#include "game/core/unit_template_check.h"
 #include "game/draw/draw_install.h"
 #include "game/effects/effects_install.h"
 #include "game/ui/draw_hint.h"
@@ -184,6 +189,20 @@ void resetSingletons() {
     ResetEffectStatics();
 }
 
+// The flow sits below the battle and the screens; it reaches them through these.
+void installFlowHooks() {
+    FlowHooks hooks;
+    hooks.clearUnits = [] { UnitManager::Instance().ClearUnits(); };
+    hooks.clearArrowPool = [] { Arrow::ClearArrowPool(); };
+    hooks.openScreen = [](const std::string& screen) { UIManager::Instance().Open(screen, {}); };
+    hooks.unitLevelChanged = [] {
+        if (MainSceneRandomUnits* showcase = MainSceneRandomUnits::CurGroup.get()) {
+            showcase->OnUnitLevelChanged();
+        }
+    };
+    FlowHooks::Install(std::move(hooks));
+}
+
 }  // namespace
 
 void InstallGame() {
@@ -198,6 +217,7 @@ void InstallGame() {
     registerScreenComponents(registry);
     InstallBattleListeners();
     InstallScreenListeners();
+    installFlowHooks();
     engine::Runtime::OnReset("game", resetSingletons);
     engine::Runtime::AddContentCheck("tables", CheckTables);
     engine::Runtime::AddContentCheck("unit templates", CheckUnitTemplates);

@@ -8,15 +8,13 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scenes.h"
-#include "game/battle/arrow.h"
-#include "game/battle/unit_manager.h"
 #include "game/core/config.h"
 #include "game/core/coroutine_tool.h"
 #include "game/core/effect_pool.h"
+#include "game/core/flow_hooks.h"
 #include "game/core/game_controller.h"
 #include "game/core/log_event.h"
 #include "game/core/player_data.h"
-#include "game/ui/ui_manager.h"
 
 namespace inkhold {
 
@@ -40,14 +38,14 @@ void GameManager::Init() {
 }
 
 void GameManager::ToMain() {
-    UnitManager::Instance().ClearUnits();
+    FlowHooks::Get().clearUnits();
     GameController::Instance().IsTestMaxLevel = false;
     LoadMain();
 }
 
 void GameManager::LoadMain() {
     engine::Scenes::Load("Main");
-    UIManager::Instance().Open("MainUI", {});
+    FlowHooks::Get().openScreen("MainUI");
 }
 
 void GameManager::LoadLevel(const std::string& sceneName, const std::string& levelName) {
@@ -76,7 +74,7 @@ void GameManager::placeLevel(const std::string& levelName) {
     loadLevel(levelName);
     GameController::Instance().SetCurLevelState(LevelState::CountingDown);
     EffectPool::Instance().RecreateEffectPool();
-    Arrow::ClearArrowPool();
+    FlowHooks::Get().clearArrowPool();
 }
 
 void GameManager::loadLevel(const std::string& levelName) {
@@ -97,13 +95,13 @@ void GameManager::loadLevel(const std::string& levelName) {
 }
 
 void GameManager::Restart() {
-    UnitManager::Instance().ClearUnits();
+    FlowHooks::Get().clearUnits();
     const JsonRecord& record =
         Config::Instance().RequirePlayableLevelData(PlayerData::Instance().CurLevel());
     std::string levelName = record.Text("Prefab");
     GameController::Instance().OnSetLevel(PlayerData::Instance().InkLevel());
     loadLevel(levelName);
-    UIManager::Instance().Open("GameUI", {});
+    FlowHooks::Get().openScreen("GameUI");
 }
 
 void GameManager::LoadTestMaxLevel() {

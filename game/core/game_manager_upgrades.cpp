@@ -10,10 +10,10 @@
 #include "engine/host/services.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/config.h"
+#include "game/core/flow_hooks.h"
 #include "game/core/game_manager.h"
 #include "game/core/log_event.h"
 #include "game/core/player_data.h"
-#include "game/ui/main_scene_showcase.h"
 
 namespace inkhold {
 namespace {
@@ -65,9 +65,7 @@ void reportUpgrade(const std::string& eventName, int newLevel) {
 
 // Lets the main scene's showcase show the models of the new unit level.
 void tellShowcase() {
-    if (MainSceneRandomUnits* showcase = MainSceneRandomUnits::CurGroup.get()) {
-        showcase->OnUnitLevelChanged();
-    }
+    FlowHooks::Get().unitLevelChanged();
 }
 
 }  // namespace

@@ -10,21 +10,6 @@ include(${CMAKE_CURRENT_LIST_DIR}/module_order.cmake)
 # Upward includes of the game that remain for now, each "file -> included header". They are being
 # taken out; the list only shrinks, so a new upward include fails even between these folders.
 set(known_upward_includes
-    # The content checks of battle scenes and unit templates look at battle and screen types.
-    "game/core/battle_scene_check.cpp -> game/battle/castal.h"
-    "game/core/battle_scene_check.cpp -> game/battle/coin_box_hud.h"
-    "game/core/battle_scene_check.cpp -> game/ui/game_ui.h"
-    "game/core/unit_template_check.cpp -> game/battle/coin_box.h"
-    "game/core/unit_template_check.cpp -> game/battle/fighting_unit.h"
-    "game/core/unit_template_check.cpp -> game/battle/unit_animation.h"
-    "game/core/unit_template_check.cpp -> game/battle/unit_types.h"
-    # The game's flow reaches the arrow pool, the registry, the screens and the main-scene
-    # showcase directly; setting a level's state sets up the castle.
-    "game/core/game_manager.cpp -> game/battle/arrow.h"
-    "game/core/game_manager.cpp -> game/battle/unit_manager.h"
-    "game/core/game_manager.cpp -> game/ui/ui_manager.h"
-    "game/core/game_manager_upgrades.cpp -> game/ui/main_scene_showcase.h"
-    "game/core/game_controller.cpp -> game/battle/castal.h"
     # The castle's and the coin box's HUDs are placed over the battle by the screens' helper.
     "game/battle/castal.cpp -> game/ui/screen_placement.h"
     "game/battle/coin_box_hud.cpp -> game/ui/screen_placement.h"

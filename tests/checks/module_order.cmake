@@ -29,7 +29,9 @@ set(INKHOLD_GAME_SUBSYSTEMS
     widgets  # listeners, scrollers and lists, on the engine alone
     core     # singletons, the game's flow, tables, stored progress, sounds
     battle   # units, the castle, the registry, arrows and coin boxes
-    ui       # the screens and the HUD
-    draw     # the strokes that place units and the ink they spend (shown on the HUD), flights
+    draw     # the strokes that place units and the ink they spend, placement, flights
+    ui       # the screens and the HUD, answering the flow's and the battle's listeners
+    checks   # the content checks of --validate, which look at every kind of content
+    dev      # the Gallery and the Sandbox, for development builds only
 )
 # Files directly in game/ (the game's installer) stand above every subsystem.

@@ -16,7 +16,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template_loader.h"
-#include "game/core/table_check.h"
+#include "game/checks/table_check.h"
 #include "support/game_test.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "game/core/config.h"
 #include "game/core/game_manager.h"
 #include "game/core/player_data.h"
-#include "game/core/table_check.h"
+#include "game/checks/table_check.h"
 #include "support/game_test.h"
 
 namespace {

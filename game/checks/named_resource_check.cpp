@@ -1,4 +1,4 @@
-#include "game/core/named_resource_check.h"
+#include "game/checks/named_resource_check.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "game/core/battle_scene_check.h"
+#include "game/checks/battle_scene_check.h"
 
 #include <filesystem>
 #include <map>
@@ -14,7 +14,7 @@
 #include "engine/ui/image.h"
 #include "game/battle/castal.h"
 #include "game/battle/coin_box_hud.h"
-#include "game/core/check_support.h"
+#include "game/checks/check_support.h"
 #include "game/core/config.h"
 #include "game/ui/game_ui.h"
 

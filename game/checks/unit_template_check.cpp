@@ -1,4 +1,4 @@
-#include "game/core/unit_template_check.h"
+#include "game/checks/unit_template_check.h"
 
 #include <filesystem>
 #include <optional>

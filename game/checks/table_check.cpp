@@ -1,4 +1,4 @@
-#include "game/core/table_check.h"
+#include "game/checks/table_check.h"
 
 #include <functional>
 

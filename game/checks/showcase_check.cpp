@@ -1,4 +1,4 @@
-#include "game/core/showcase_check.h"
+#include "game/checks/showcase_check.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/scene/resources.h"
 #include "game/battle/unit_types.h"
-#include "game/core/check_support.h"
+#include "game/checks/check_support.h"
 #include "game/ui/main_scene_showcase.h"
 
 namespace inkhold {

@@ -1,4 +1,4 @@
-#include "game/core/level_template_check.h"
+#include "game/checks/level_template_check.h"
 
 #include <filesystem>
 #include <map>
@@ -8,7 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/scene/resources.h"
 #include "game/battle/unit_types.h"
-#include "game/core/check_support.h"
+#include "game/checks/check_support.h"
 #include "game/core/config.h"
 #include "game/draw/preset_point.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/check_support.h"
+#include "game/checks/check_support.h"
 
 #include "engine/core/error.h"
 #include "engine/json/json.h"
