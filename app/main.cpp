@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
         std::cout << app::UsageText();
         return kExitDone;
     }
+    // A battle writes a line per blow; the console keeps to warnings and errors unless asked.
+    engine::Log::SetConsoleMinimum(options.verbose ? engine::LogLevel::Info
+                                                   : engine::LogLevel::Warning);
     try {
         inkhold::InstallGame();
         inkhold::InstallDev();

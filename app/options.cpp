@@ -30,6 +30,8 @@ std::string UsageText() {
            "  --reference-search units search by walking every opposing unit (the same\n"
            "                     battles as the spatial index, slower; for comparing)\n"
            "  --report-boot      print when the first screen after the start scene is shown\n"
+           "  --verbose          also print the debug log's info lines (every blow) on the\n"
+           "                     console; they always go to the event log\n"
            "  --help             this text\n"
            "exit codes: 0 done, 2 content or usage error, 1 anything else\n";
 }
@@ -64,6 +66,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.referenceSearch = true;
         } else if (arg == "--report-boot") {
             o.reportBoot = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--frames") {

@@ -20,6 +20,7 @@ struct Options {
     bool referenceSearch = false;
     // Print how long the first screen after the start scene took to show (app/boot_timer.h).
     bool reportBoot = false;
+    bool verbose = false;           // info lines on the console too
     std::optional<int64_t> frames;  // stop after this many frames
     std::optional<int> autoplay;    // play this many levels with the bot
     std::optional<uint64_t> seed;

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 namespace engine {
 namespace {
 bool gConsoleEnabled = true;
+LogLevel gConsoleMinimum = LogLevel::Info;
+Log::LineReceiver& receiver() {
+    static Log::LineReceiver instance;
+    return instance;
+}
+bool gInReceiver = false;
 std::vector<LogCapture*>& captures() {
     static std::vector<LogCapture*> list;
     return list;
@@ -29,8 +36,13 @@ void Write(LogLevel level, std::string_view text) {
         ++capture->totals_[static_cast<size_t>(level)];
         capture->lines_.Add({level, std::string(text)});
     }
-    if (gConsoleEnabled) {
+    if (gConsoleEnabled && level >= gConsoleMinimum) {
         std::cerr << prefix(level) << text << '\n';
+    }
+    if (receiver() && !gInReceiver) {
+        gInReceiver = true;
+        receiver()(level, text);
+        gInReceiver = false;
     }
 }
 void Info(std::string_view text) {
@@ -44,6 +56,23 @@ void Error(std::string_view text) {
 }
 void SetConsoleEnabled(bool enabled) {
     gConsoleEnabled = enabled;
+}
+void SetConsoleMinimum(LogLevel minimum) {
+    gConsoleMinimum = minimum;
+}
+void SetLineReceiver(LineReceiver lineReceiver) {
+    receiver() = std::move(lineReceiver);
+}
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "";
 }
 }  // namespace Log
 

@@ -1,5 +1,6 @@
 // The engine's debug log: one process-wide list of sinks that receive every line.
-// Main thread only. A capture sink collects lines for tests; the default sink writes to stderr.
+// Main thread only. A capture sink collects lines for tests; the console (stderr) gets the lines
+// at or above its minimum level; one line receiver (the run's event log) may get every line.
 #pragma once
 
 #include <array>
@@ -38,6 +39,14 @@ void Write(LogLevel level, std::string_view text);
 
 // Writing to stderr is on by default; tests and the headless app may turn it off.
 void SetConsoleEnabled(bool enabled);
+// Lines below this level skip the console (they still reach captures and the receiver). Info,
+// every line, until set.
+void SetConsoleMinimum(LogLevel minimum);
+// Receives every line besides the console and the captures; an empty function removes it. A line
+// logged while the receiver runs (its own failure) does not reach it again.
+using LineReceiver = std::function<void(LogLevel level, std::string_view text)>;
+void SetLineReceiver(LineReceiver receiver);
+const char* LevelName(LogLevel level);
 }  // namespace Log
 
 // Sees every line written while it lives and counts them by level; keeps the last `keep` of them

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/error.h"
 #include "engine/core/log.h"
@@ -45,6 +46,16 @@ BootReport Boot(const BootOptions& options) {
             report.eventLog->Write(EventLine("prefs", "memory_only").Text("reason", reason));
         }
         Host::UseRecordingHost(report.eventLog);
+    }
+    if (report.eventLog && options.debugLogToEventLog) {
+        std::weak_ptr<EventLog> log = report.eventLog;
+        Log::SetLineReceiver([log](LogLevel level, std::string_view text) {
+            if (std::shared_ptr<EventLog> open = log.lock()) {
+                open->Write(EventLine("log", Log::LevelName(level)).Text("text", text));
+            }
+        });
+    } else {
+        Log::SetLineReceiver({});
     }
     report.scene = options.firstScene.empty() ? settings.firstScene : options.firstScene;
     if (report.scene.empty()) {

@@ -23,6 +23,8 @@ struct BootOptions {
     // file store at <dataDirectory>/prefs.json, the event log at <dataDirectory>/events.jsonl.
     std::function<std::unique_ptr<PrefsStore>()> makePrefsStore;
     std::filesystem::path eventLogFile;
+    // Every debug-log line also goes to the event log ({"service":"log","kind":<level>,...}).
+    bool debugLogToEventLog = true;
 };
 
 struct BootReport {

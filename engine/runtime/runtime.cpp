@@ -1,5 +1,7 @@
 #include "engine/runtime/runtime.h"
 
+#include "engine/core/log.h"
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -59,6 +61,8 @@ void ResetAll() {
     Screen::Reset();
     Layers::Reset();
     Random::Reset();
+    // The run's event log goes with the run.
+    Log::SetLineReceiver({});
     Prefs::Reset();
     Host::Reset();
     // The host's answers reach the game as messages by object name, delivered on the frame.

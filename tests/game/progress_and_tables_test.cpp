@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "engine/core/error.h"
+#include "engine/core/log.h"
 #include "engine/prefs/file_prefs_store.h"
 #include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/boot.h"
+#include "game/checks/table_check.h"
 #include "game/core/config.h"
 #include "game/core/game_manager.h"
 #include "game/core/player_data.h"
-#include "game/checks/table_check.h"
 #include "support/game_test.h"
 
 namespace {
@@ -76,6 +77,31 @@ TEST_F(ProgressTest, ARunFromMemoryIsNamedInTheEventLog) {
     EXPECT_EQ(events.substr(0, events.find('\n')),
               R"({"service":"prefs","kind":"memory_only","reason":")" +
                   (data / "prefs.json").string() + R"(: it is a directory, not a regular file"})");
+}
+
+// The debug log's lines (a line per blow in battle) are kept in the event log, whatever the
+// console shows; the console minimum leaves them out of stderr only.
+TEST_F(ProgressTest, DebugLogLinesGoToTheEventLog) {
+    const std::filesystem::path data = UseScratchAssets() / "data";
+    engine::Runtime::BootOptions options;
+    options.assetsRoot = INKHOLD_ASSETS_DIR;
+    options.dataDirectory = data;
+    engine::Runtime::BootReport report = engine::Runtime::Boot(options);
+    ASSERT_TRUE(report.ok) << report.error;
+    engine::Log::SetConsoleEnabled(true);  // the fixture keeps the console quiet
+    engine::Log::SetConsoleMinimum(engine::LogLevel::Warning);
+    testing::internal::CaptureStderr();
+    engine::Log::Info("hit");
+    engine::Log::Warning("a warning");
+    const std::string console = testing::internal::GetCapturedStderr();
+    engine::Log::SetConsoleMinimum(engine::LogLevel::Info);
+    engine::Log::SetConsoleEnabled(false);
+    EXPECT_EQ(console.find("hit"), std::string::npos);
+    EXPECT_NE(console.find("a warning"), std::string::npos);
+    const std::string events = readAll(data / "events.jsonl");
+    EXPECT_NE(events.find(R"({"service":"log","kind":"info","text":"hit"})"), std::string::npos);
+    EXPECT_NE(events.find(R"({"service":"log","kind":"warning","text":"a warning"})"),
+              std::string::npos);
 }
 
 class TablesTest : public testing_support::GameTest {
