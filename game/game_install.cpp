@@ -43,6 +43,7 @@
 #include "game/ui/test_max_level_ui.h"
 #include "game/ui/ui_base.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/upgrade_celebration.h"
 #include "game/widgets/widgets_install.h"
 
 namespace inkhold {
@@ -144,6 +145,11 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
         .Field("StrokeSeconds", &DrawHint::StrokeSeconds)
         .Field("RestSeconds", &DrawHint::RestSeconds)
         .Field("TrailSpacingSeconds", &DrawHint::TrailSpacingSeconds);
+    registry.Register<UpgradeCelebration>()
+        .Field("Seconds", &UpgradeCelebration::Seconds)
+        .Field("PopScale", &UpgradeCelebration::PopScale)
+        .Field("StarCount", &UpgradeCelebration::StarCount)
+        .Field("StarDistance", &UpgradeCelebration::StarDistance);
     registry.Register<StrokeCue>()
         .Field("Label", &StrokeCue::Label)
         .Field("InkBar", &StrokeCue::InkBar)

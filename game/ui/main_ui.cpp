@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/player_data.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/upgrade_celebration.h"
 #include "game/widgets/click_listener.h"
 
 namespace inkhold {
@@ -70,6 +71,7 @@ void MainUI::setInk() {
     }
     int cost = ink->Int("UpgradeCost");
     std::string level = "LV." + std::to_string(player.InkLevel());
+    celebrateRise(mShownInkLevel, player.InkLevel(), InkUpgradeBtn);
     if (player.Diamond() < cost) {
         show(InkUpgradeBtn, false);
         show(InkFreeBtn, true);
@@ -88,6 +90,7 @@ void MainUI::setUnit() {
     PlayerData& player = PlayerData::Instance();
     int cost = Config::Instance().RequireUnitData(player.UnitLevel()).Int("UpgradeCost");
     std::string level = "LV." + std::to_string(player.UnitLevel());
+    celebrateRise(mShownUnitLevel, player.UnitLevel(), UnitUpgradeBtn);
     if (player.Diamond() < cost) {
         show(UnitUpgradeBtn, false);
         show(UnitFreeBtn, true);
@@ -133,6 +136,15 @@ void MainUI::setProgress() {
     }
     GroupItem->SetActive(false);
     LevelTxt->text = "LV." + std::to_string(current);
+}
+
+void MainUI::celebrateRise(int& shown, int level, const engine::Ref<engine::Object>& button) {
+    const bool rose = shown >= 0 && level > shown;
+    shown = level;
+    engine::Object* panel = button ? button->GetTransform().Parent() : nullptr;
+    if (rose && panel != nullptr) {
+        panel->GetOrAddComponent<UpgradeCelebration>()->Play();
+    }
 }
 
 void MainUI::redrawPanels() {

@@ -41,11 +41,15 @@ class MainUI : public UIBase {
     void OnOpen(const std::vector<std::any>& param) override;
 
 private:
+    int mShownInkLevel = -1;
+    int mShownUnitLevel = -1;
     void setMonney();
     void setInk();
     void setUnit();
     void setProgress();
     void redrawPanels();
+    // A level risen since the panel last showed it (bought or earned) makes its panel celebrate.
+    void celebrateRise(int& shown, int level, const engine::Ref<engine::Object>& button);
     void onSettingBtnClicked();
     void onStartGameBtnClicked();
     void onInkUpgradeBtnClicked();

@@ -16,6 +16,7 @@
 #include "game/ui/game_ui.h"
 #include "game/ui/main_ui.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/upgrade_celebration.h"
 #include "support/screens_test.h"
 #include "support/ui_driver.h"
 
@@ -62,6 +63,26 @@ TEST_F(ScreensTest, TopLevelsShowMaxAndPressingOnlyLogs) {
     EXPECT_EQ(player().InkLevel(), inkTop);
     EXPECT_EQ(player().Diamond(), 5000);
     EXPECT_EQ(screen.InkCost->text, "MAX");
+}
+
+// A level bought makes its panel celebrate and settle back; a panel that did not rise stays still.
+TEST_F(ScreensTest, AnUpgradeCelebratesItsPanelOnly) {
+    player().SetDiamond(500);
+    engine::Object& main = Screen("MainUI");
+    auto& screen = *main.GetComponent<inkhold::MainUI>();
+    engine::Object* inkPanel = screen.InkUpgradeBtn->GetTransform().Parent();
+    engine::Object* unitPanel = screen.UnitUpgradeBtn->GetTransform().Parent();
+    const engine::Vec3 rest = inkPanel->GetTransform().LocalScale();
+    ClickPath(main, "InkPanel/InkUpgradeBtn");
+    auto* party = inkPanel->GetComponent<inkhold::UpgradeCelebration>();
+    ASSERT_NE(party, nullptr);
+    EXPECT_TRUE(party->Playing());
+    EXPECT_EQ(unitPanel->GetComponent<inkhold::UpgradeCelebration>(), nullptr);
+    Step(6);
+    EXPECT_GT(inkPanel->GetTransform().LocalScale().x, rest.x);
+    StepSeconds(party->Seconds);
+    EXPECT_FALSE(party->Playing());
+    EXPECT_EQ(inkPanel->GetTransform().LocalScale().x, rest.x);
 }
 
 TEST_F(ScreensTest, FreeUpgradeAfterAnAdvertisementUnlessNothingWasEarned) {
