@@ -3,6 +3,7 @@
 // did.
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,10 @@
 #include "app/script/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/world.h"
 #include "engine/prefs/data_directory.h"
 #include "engine/runtime/boot.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/validate.h"
-#include "engine/scene/scenes.h"
-#include "engine/time/clock.h"
-#include "game/battle/unit_manager.h"
 #include "game/dev/dev_install.h"
 #include "game/game_install.h"
 
@@ -51,6 +48,125 @@ std::filesystem::path defaultAssetsRoot(const char* argv0) {
     return "assets";
 }
 
+// --script and --record: the run boots itself, from settings in memory unless a data folder is
+// given, so that it replays the same anywhere.
+int runScripted(const app::Options& options, const std::filesystem::path& assetsRoot) {
+    app::SessionOptions session;
+    session.assetsRoot = assetsRoot;
+    session.dataDirectory = options.dataDirectory;
+    session.firstScene = options.scene;
+    session.referenceSearch = options.referenceSearch;
+    if (!options.script.empty()) {
+        session.seed = options.seed;
+        return app::RunScriptFile({options.script, options.dump, session}, std::cout);
+    }
+    return app::RecordAutoplay(
+        {*options.autoplay, options.seed.value_or(1), options.record, options.dump, session},
+        std::cout);
+}
+
+// --validate: every table, template and scene, every error with its file and place.
+int runValidate(const engine::Runtime::BootReport& report, const std::filesystem::path& assets) {
+    engine::Runtime::ValidationReport validation = engine::Runtime::ValidateContent(assets);
+    if (!report.ok) {
+        validation.errors.insert(validation.errors.begin(), report.error);
+    }
+    for (const std::string& error : validation.errors) {
+        std::cout << "error: " << error << "\n";
+    }
+    std::cout << "inkhold: checked " << validation.scenes << " scenes and " << validation.templates
+              << " templates: " << validation.errors.size() << " errors\n";
+    return validation.errors.empty() ? kExitDone : kExitContentOrUsage;
+}
+
+// A window run: its exit code, or none when no window could be opened and the run goes on
+// headless (with the errors its frames logged in `errorsLogged`).
+std::optional<int> runWindow(const app::Options& options, const engine::Runtime::BootOptions& boot,
+                             const engine::Runtime::BootReport& report, int& errorsLogged) {
+    app::DesktopRunOptions desktop;
+    desktop.frames = options.frames;
+    desktop.autoplay = options.autoplay;
+    desktop.seed = options.seed.value_or(1);
+    desktop.screenshot = options.screenshot;
+    desktop.dataDirectory = boot.dataDirectory;
+    desktop.eventLog = report.eventLog;
+    desktop.reportBoot = options.reportBoot;
+    desktop.windowSize = options.windowSize;
+    app::DesktopRunOutcome outcome = app::RunDesktop(desktop, std::cout);
+    errorsLogged = outcome.errorsLogged;
+    if (outcome.result == app::DesktopRunResult::Failed ||
+        (outcome.result == app::DesktopRunResult::NoWindow && !options.screenshot.empty())) {
+        return kExitFailure;
+    }
+    if (outcome.result == app::DesktopRunResult::Done) {
+        if (errorsLogged > 0) {
+            std::cout << "inkhold: errors logged: " << errorsLogged << "\n";
+            return kExitContentOrUsage;
+        }
+        return kExitDone;
+    }
+    std::cout << "inkhold: no window could be opened; running headless\n";
+    return std::nullopt;
+}
+
+// Headless: the bot's levels, or a number of frames of 1/60 s. Errors logged in a headless run
+// come from content (tables, templates, scenes).
+int runHeadless(const app::Options& options, int errorsBefore) {
+    app::RunReport run(std::cout);
+    run.AfterFrame();
+    if (options.autoplay) {
+        inkhold::AutoplayReport played =
+            inkhold::RunAutoplay(*options.autoplay, options.seed.value_or(1), std::cout);
+        // A content error decides the exit code even when the bot stalled: it is the likely
+        // cause, and the one to mend first.
+        if (errorsBefore + run.Finish() > 0) {
+            return kExitContentOrUsage;
+        }
+        return played.stalled ? kExitFailure : kExitDone;
+    }
+    int64_t frames = options.frames.value_or(kDefaultHeadlessFrames);
+    app::BootTimer bootTimer(std::cout, options.reportBoot);
+    for (int64_t i = 0; i < frames; ++i) {
+        bootTimer.FrameStarting();
+        engine::FrameLoop::RunFrame(kHeadlessFrame);
+        bootTimer.FrameShown();
+        run.AfterFrame();
+    }
+    return errorsBefore + run.Finish() > 0 ? kExitContentOrUsage : kExitDone;
+}
+
+// Boots on the content and plays: validation, a window, or headless.
+int runGame(const app::Options& options, const std::filesystem::path& assetsRoot) {
+    engine::Runtime::BootOptions boot;
+    boot.assetsRoot = assetsRoot;
+    boot.dataDirectory =
+        options.dataDirectory.empty() ? engine::DefaultDataDirectory() : options.dataDirectory;
+    boot.firstScene = options.scene;
+    boot.useMemoryPrefs = options.validate;
+    inkhold::ApplyGameSwitches({.referenceSearch = options.referenceSearch});
+    engine::Runtime::BootReport report = engine::Runtime::Boot(boot);
+    if (options.seed) {
+        engine::Random::Seed(*options.seed);
+    }
+    if (options.validate) {
+        return runValidate(report, boot.assetsRoot);
+    }
+    if (!report.ok) {
+        std::cerr << "inkhold: " << report.error << "\n";
+        return kExitContentOrUsage;
+    }
+    std::cout << "inkhold: content " << boot.assetsRoot.string() << "\n"
+              << "inkhold: stored settings " << report.prefsFile.string() << "\n"
+              << "inkhold: event log " << report.eventLogFile.string() << "\n";
+    int windowErrors = 0;
+    if (!options.headless && (app::DisplayAvailable() || !options.screenshot.empty())) {
+        if (std::optional<int> exit = runWindow(options, boot, report, windowErrors)) {
+            return *exit;
+        }
+    }
+    return runHeadless(options, windowErrors);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,110 +186,12 @@ int main(int argc, char** argv) {
     try {
         inkhold::InstallGame();
         inkhold::InstallDev();
-        engine::Runtime::BootOptions boot;
-        boot.assetsRoot =
+        const std::filesystem::path assetsRoot =
             options.assetsRoot.empty() ? defaultAssetsRoot(argv[0]) : options.assetsRoot;
         if (!options.script.empty() || !options.record.empty()) {
-            // Scripted and recorded runs boot themselves, from settings in memory unless a data
-            // folder is given, so that they replay the same anywhere.
-            app::SessionOptions session;
-            session.assetsRoot = boot.assetsRoot;
-            session.dataDirectory = options.dataDirectory;
-            session.firstScene = options.scene;
-            session.referenceSearch = options.referenceSearch;
-            if (!options.script.empty()) {
-                session.seed = options.seed;
-                return app::RunScriptFile({options.script, options.dump, session}, std::cout);
-            }
-            return app::RecordAutoplay({*options.autoplay, options.seed.value_or(1), options.record,
-                                        options.dump, session},
-                                       std::cout);
+            return runScripted(options, assetsRoot);
         }
-        boot.dataDirectory =
-            options.dataDirectory.empty() ? engine::DefaultDataDirectory() : options.dataDirectory;
-        boot.firstScene = options.scene;
-        if (options.validate) {
-            boot.useMemoryPrefs = true;
-        }
-        inkhold::UnitManager::SetReferenceSearch(options.referenceSearch);
-        engine::Runtime::BootReport report = engine::Runtime::Boot(boot);
-        if (options.seed) {
-            engine::Random::Seed(*options.seed);
-        }
-        if (options.validate) {
-            engine::Runtime::ValidationReport validation =
-                engine::Runtime::ValidateContent(boot.assetsRoot);
-            if (!report.ok) {
-                validation.errors.insert(validation.errors.begin(), report.error);
-            }
-            for (const std::string& error : validation.errors) {
-                std::cout << "error: " << error << "\n";
-            }
-            std::cout << "inkhold: checked " << validation.scenes << " scenes and "
-                      << validation.templates << " templates: " << validation.errors.size()
-                      << " errors\n";
-            return validation.errors.empty() ? kExitDone : kExitContentOrUsage;
-        }
-        if (!report.ok) {
-            std::cerr << "inkhold: " << report.error << "\n";
-            return kExitContentOrUsage;
-        }
-        std::cout << "inkhold: content " << boot.assetsRoot.string() << "\n"
-                  << "inkhold: stored settings " << report.prefsFile.string() << "\n"
-                  << "inkhold: event log " << report.eventLogFile.string() << "\n";
-        // Errors logged by the frames a window run played before it fell back to headless.
-        int desktopErrors = 0;
-        if (!options.headless && (app::DisplayAvailable() || !options.screenshot.empty())) {
-            app::DesktopRunOptions desktop;
-            desktop.frames = options.frames;
-            desktop.autoplay = options.autoplay;
-            desktop.seed = options.seed.value_or(1);
-            desktop.screenshot = options.screenshot;
-            desktop.dataDirectory = boot.dataDirectory;
-            desktop.eventLog = report.eventLog;
-            desktop.reportBoot = options.reportBoot;
-            desktop.windowSize = options.windowSize;
-            app::DesktopRunOutcome outcome = app::RunDesktop(desktop, std::cout);
-            desktopErrors = outcome.errorsLogged;
-            if (outcome.result == app::DesktopRunResult::Failed ||
-                (outcome.result == app::DesktopRunResult::NoWindow &&
-                 !options.screenshot.empty())) {
-                return kExitFailure;
-            }
-            if (outcome.result == app::DesktopRunResult::Done) {
-                if (desktopErrors > 0) {
-                    std::cout << "inkhold: errors logged: " << desktopErrors << "\n";
-                    return kExitContentOrUsage;
-                }
-                return kExitDone;
-            }
-            std::cout << "inkhold: no window could be opened; running headless\n";
-        }
-        app::RunReport run(std::cout);
-        run.AfterFrame();
-        if (options.autoplay) {
-            inkhold::AutoplayReport played =
-                inkhold::RunAutoplay(*options.autoplay, options.seed.value_or(1), std::cout);
-            // A content error decides the exit code even when the bot stalled: it is the likely
-            // cause, and the one to mend first.
-            if (desktopErrors + run.Finish() > 0) {
-                return kExitContentOrUsage;
-            }
-            return played.stalled ? kExitFailure : kExitDone;
-        }
-        int64_t frames = options.frames.value_or(kDefaultHeadlessFrames);
-        app::BootTimer bootTimer(std::cout, options.reportBoot);
-        for (int64_t i = 0; i < frames; ++i) {
-            bootTimer.FrameStarting();
-            engine::FrameLoop::RunFrame(kHeadlessFrame);
-            bootTimer.FrameShown();
-            run.AfterFrame();
-        }
-        // Errors in a headless run come from content (tables, templates, scenes).
-        if (desktopErrors + run.Finish() > 0) {
-            return kExitContentOrUsage;
-        }
-        return kExitDone;
+        return runGame(options, assetsRoot);
     } catch (const std::exception& e) {
         std::cerr << "inkhold: " << e.what() << "\n";
         return kExitFailure;

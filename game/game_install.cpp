@@ -211,6 +211,10 @@ void installFlowHooks() {
 
 }  // namespace
 
+void ApplyGameSwitches(const GameSwitches& switches) {
+    UnitManager::SetReferenceSearch(switches.referenceSearch);
+}
+
 void InstallGame() {
     auto& registry = engine::ComponentRegistry::Get();
     registerCoreComponents(registry);

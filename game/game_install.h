@@ -7,4 +7,12 @@ namespace inkhold {
 
 void InstallGame();
 
+// The game's own switches for a run, set by the apps before they play.
+struct GameSwitches {
+    // Units search by walking every opposing unit instead of the spatial index: the same battles,
+    // slower; for comparing runs.
+    bool referenceSearch = false;
+};
+void ApplyGameSwitches(const GameSwitches& switches);
+
 }  // namespace inkhold

@@ -12,7 +12,6 @@
 #include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/boot.h"
-#include "game/battle/unit_manager.h"
 #include "game/game_install.h"
 
 namespace app {
@@ -38,7 +37,7 @@ void holdEverything(engine::RecordingHost& host) {
 
 std::string StartSession(const SessionOptions& options) {
     inkhold::InstallGame();
-    inkhold::UnitManager::SetReferenceSearch(options.referenceSearch);
+    inkhold::ApplyGameSwitches({.referenceSearch = options.referenceSearch});
     engine::Runtime::BootOptions boot;
     boot.assetsRoot = options.assetsRoot;
     boot.dataDirectory = options.dataDirectory;
