@@ -7,12 +7,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/null_mixer.h"
 #include "engine/scene/component_registry.h"
+#include "engine/time/clock.h"
 
 namespace engine::Audio {
 namespace {
 struct State {
     std::unique_ptr<Mixer> mixer = std::make_unique<NullMixer>();
     std::vector<Ref<AudioSource>> sources;  // enabled on active objects, in order of enabling
+    bool paused = false;                    // the mixer was told the game is suspended
 };
 State& state() {
     static State s;
@@ -37,6 +39,15 @@ void Install() {
 }
 
 void Mix(float realSeconds) {
+    // A suspended game keeps its voices where they are, silent.
+    const bool paused = Time::Suspended();
+    if (paused != state().paused) {
+        state().paused = paused;
+        state().mixer->SetPaused(paused);
+    }
+    if (paused) {
+        return;
+    }
     for (const Ref<AudioSource>& ref : state().sources) {
         if (AudioSource* source = ref.get()) {
             source->SyncVoice();
@@ -55,6 +66,7 @@ void Reset() {
 void UseMixer(std::unique_ptr<Mixer> mixer) {
     state().mixer->StopAll();
     state().mixer = mixer ? std::move(mixer) : std::make_unique<NullMixer>();
+    state().paused = false;
 }
 
 Mixer& CurrentMixer() {

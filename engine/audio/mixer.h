@@ -1,6 +1,6 @@
 // Mixer: the audio back end that plays voices (a clip playing with its settings), named by ids
 // the Audio module hands out. The Audio module owns the mixer in use (audio.h). Voices run on
-// real time, so music goes on while the game is paused. Main thread only.
+// real time, so music goes on at time scale 0; a suspended game pauses them. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,10 @@ public:
 
     // Once per frame with the frame's real seconds: time goes on and finished voices are freed.
     virtual void Advance(double realSeconds) = 0;
+
+    // Paused voices are silent and keep their place (Advance gets 0 meanwhile); resumed, they go
+    // on from there. A back end whose voices are only timed has nothing more to do.
+    virtual void SetPaused(bool) {}
 };
 
 }  // namespace engine

@@ -121,6 +121,18 @@ void RunFrame(double realDelta) {
     // 2. Input: every reader in this frame sees the same pointer.
     Pointer::BeginFrame();
 
+    // A suspended game stands still: only its UI takes the pointer (the pause screen's buttons),
+    // audio stays paused and the frame is drawn; no tick, call or routine runs, so that resuming
+    // goes on exactly where it stopped.
+    if (Time::Suspended()) {
+        runStage(FrameStage::UiPointer);
+        runStage(FrameStage::AudioMix);
+        runStage(FrameStage::Draw);
+        world.FlushDestroyed();
+        Scenes::EndOfFrame();
+        return;
+    }
+
     // 3. Physics catches up with game time in fixed steps; collisions are detected after the
     //    behaviours have moved their bodies.
     while (Time::BeginPhysicsStep()) {

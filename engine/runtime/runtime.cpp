@@ -1,6 +1,7 @@
 #include "engine/runtime/runtime.h"
 
 #include "engine/core/log.h"
+#include "engine/time/suspension.h"
 
 #include <algorithm>
 #include <map>
@@ -57,6 +58,7 @@ void ResetAll() {
     Scenes::Reset();
     Resources::Reset();
     Time::Reset();
+    Suspension::Reset();
     Pointer::Reset();
     Screen::Reset();
     Layers::Reset();

@@ -16,6 +16,7 @@ struct Clock {
     int targetFrameRate = -1;
     int64_t frameCount = 0;
     bool inPhysicsTick = false;
+    bool suspended = false;
 };
 Clock gClock;
 // Rounding of float steps must not make physics miss a step that is due.
@@ -69,8 +70,15 @@ void SetTargetFrameRate(int framesPerSecond) {
     gClock.targetFrameRate = framesPerSecond;
 }
 
+bool Suspended() {
+    return gClock.suspended;
+}
+void SetSuspended(bool suspended) {
+    gClock.suspended = suspended;
+}
+
 void BeginFrame(double realDelta) {
-    realDelta = std::max(0.0, realDelta);
+    realDelta = gClock.suspended ? 0.0 : std::max(0.0, realDelta);
     gClock.realTime += realDelta;
     gClock.unscaledDeltaTime = static_cast<float>(realDelta);
     double step = std::min(realDelta, static_cast<double>(gClock.maximumDeltaTime));

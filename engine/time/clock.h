@@ -29,6 +29,12 @@ void SetFixedDeltaTime(float step);
 void SetMaximumDeltaTime(float seconds);
 void SetTargetFrameRate(int framesPerSecond);
 
+// [SECTION] Suspending the game (see suspension.h, which holds it by reason)
+// While suspended every clock stands still: no frame time, no real time, no physics time; frames
+// still count.
+bool Suspended();
+void SetSuspended(bool suspended);
+
 // [SECTION] Driven by the frame loop
 // Starts a frame that took `realDelta` seconds of real time.
 void BeginFrame(double realDelta);

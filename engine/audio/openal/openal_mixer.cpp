@@ -76,6 +76,16 @@ public:
     double PlaybackTime(VoiceId id) const override { return clock_.PlaybackTime(id); }
     size_t PlayingCount() const override { return clock_.Count(); }
 
+    void SetPaused(bool paused) override {
+        for (const auto& [id, source] : sources_) {
+            if (paused) {
+                alSourcePause(source);
+            } else {
+                alSourcePlay(source);
+            }
+        }
+    }
+
     void Advance(double realSeconds) override {
         for (VoiceId ended : clock_.Advance(realSeconds)) {
             release(ended);
