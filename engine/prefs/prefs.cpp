@@ -81,4 +81,8 @@ void DeleteAll() {
     writeThrough();
 }
 
+void TakeStoredChanges(const PrefsChanges& changes) {
+    ApplyPrefsChanges(state().values, changes);
+}
+
 }  // namespace engine::Prefs

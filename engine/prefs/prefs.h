@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/prefs/prefs_changes.h"
 #include "engine/prefs/prefs_store.h"
 
 namespace engine::Prefs {
@@ -26,5 +27,9 @@ bool HasKey(std::string_view key);
 void SetInt(std::string_view key, int32_t value);
 void DeleteKey(std::string_view key);
 void DeleteAll();
+
+// What another writer of the same store (a second tab of the page) stored, handed in by the store:
+// held at once and not saved again, since the store already has it.
+void TakeStoredChanges(const PrefsChanges& changes);
 
 }  // namespace engine::Prefs
