@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/prefs/prefs_changes.h"
@@ -21,6 +23,8 @@ void Reset();
 
 int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
 bool HasKey(std::string_view key);
+// Everything held now, for state snapshots; valid until the next change.
+const std::map<std::string, int32_t>& Values();
 
 // Each change is saved at once; a change that changes nothing is not written. When a save fails
 // (the store reports it) the value is still held and the next change writes everything again.
