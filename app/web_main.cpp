@@ -18,6 +18,7 @@
 #include "engine/host/services.h"
 #include "engine/host/web_haptics.h"
 #include "engine/host/web_host.h"
+#include "engine/prefs/prefs.h"
 #include "engine/prefs/web_prefs_store.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/runtime/boot.h"
@@ -87,7 +88,13 @@ int main() {
     inkhold::InstallGame();
     engine::Runtime::BootOptions boot;
     boot.assetsRoot = "/assets";
-    boot.makePrefsStore = [] { return std::make_unique<engine::WebPrefsStore>(); };
+    boot.makePrefsStore = [] {
+        auto store = std::make_unique<engine::WebPrefsStore>();
+        // What the player does in another tab of the game is held here at once, so a save here
+        // never carries an older value of it.
+        store->OnChangedElsewhere(engine::Prefs::TakeStoredChanges);
+        return store;
+    };
     boot.eventLogFile = "/dev/stdout";  // emscripten prints it line by line with console.log
     engine::Runtime::BootReport report = engine::Runtime::Boot(boot);
     if (!report.ok) {

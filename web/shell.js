@@ -1,8 +1,10 @@
 // The page around the game: checks for WebGL2, sizes the canvas (the whole screen in portrait, a
-// 9:16 column on a landscape screen; its backing store in device pixels), shows loading and
-// failures, resumes sound on the first touch or click, keeps the page from scrolling, zooming or
-// selecting, loads inkhold_web.js, and offers window.inkhold to tests and the console. Runs on
-// the browser's event loop; the game's frames run on its animation frames.
+// 9:16 column on a landscape screen; its backing store in device pixels), downloads the game's
+// files and shows how far it got, shows failures in words a player understands (with a Retry
+// button; the details go to the console), resumes sound on the first touch or click, keeps the
+// page from scrolling, zooming or selecting, starts inkhold_web.js, and offers window.inkhold to
+// tests and the console. Runs on the browser's event loop; the game's frames run on its animation
+// frames.
 "use strict";
 
 (function () {
@@ -13,14 +15,33 @@
   const loadingText = document.getElementById("loading-text");
   const failure = document.getElementById("failure");
   const failureText = document.getElementById("failure-text");
+  const retryButton = document.getElementById("retry");
   let started = false;  // from the first frame on, the game's window owns the canvas size
 
-  function showFailure(text) {
+  // `text` is for the player; `details`, for whoever reads the console, say what went wrong.
+  // Without `retry` the page offers no button (trying again would not help).
+  let retryAction = null;
+  function showFailure(text, details, retry) {
     loading.hidden = true;
     failure.hidden = false;
     failureText.textContent = text;
-    console.error(text);
+    retryAction = retry || null;
+    retryButton.hidden = !retry;
+    console.error(details ? text + " (" + details + ")" : text);
   }
+  retryButton.addEventListener("click", () => {
+    const action = retryAction;
+    retryAction = null;
+    if (action) {
+      failure.hidden = true;
+      loading.hidden = false;
+      action();
+    }
+  });
+  const kCouldNotLoad = "Inkhold could not finish loading. Check your internet connection and " +
+                        "try again.";
+  const kStopped = "Something went wrong and Inkhold had to stop. Try again to restart it.";
+  const reloadPage = () => window.location.reload();
 
   // A phone in portrait gets the whole screen, as the app would; the layout adapts to its shape.
   // A landscape screen gets a portrait column, since the game is made to be held upright.
@@ -98,6 +119,127 @@
   }
   fit();
 
+  // The game's two big files are downloaded here rather than by inkhold_web.js, which would wait
+  // forever when one fails: a failed or stalled download is shown with a Retry button, and a retry
+  // fetches only what is still missing. The program is compiled as soon as it has arrived.
+  const kData = "inkhold_web.data";
+  const kProgram = "inkhold_web.wasm";
+  const kScript = "inkhold_web.js";
+  // No byte for this long and the connection counts as lost (tests shorten it).
+  const kStallSeconds = Number(window.inkholdStallSeconds) > 0 ? Number(window.inkholdStallSeconds)
+                                                               : 20;
+  const downloads = {};  // name -> {loaded, total} of the download under way or done
+  let dataBuffer = null;  // the packed content, until inkhold_web.js takes it
+  let programModule = null;  // the compiled program, once it has arrived
+
+  function showProgress() {
+    let loaded = 0;
+    let total = 0;
+    for (const name of [kData, kProgram]) {
+      loaded += downloads[name] ? downloads[name].loaded : 0;
+      total += downloads[name] ? Math.max(downloads[name].total, downloads[name].loaded) : 0;
+    }
+    const percent = total > 0 ? Math.min(99, Math.floor(100 * loaded / total)) : 0;
+    loadingText.textContent = "Loading… " + percent + "%";
+  }
+
+  // Answers the file's bytes; fails with what went wrong (an HTTP status, a lost connection, a
+  // file that ended early, or nothing arriving for kStallSeconds).
+  async function download(name) {
+    const controller = new AbortController();
+    let stalled = false;
+    let timer = 0;
+    const watch = () => {
+      clearTimeout(timer);
+      timer = setTimeout(() => {
+        stalled = true;
+        controller.abort();
+      }, kStallSeconds * 1000);
+    };
+    const progress = {loaded: 0, total: 0};
+    downloads[name] = progress;
+    watch();
+    try {
+      const response = await fetch(name, {signal: controller.signal, credentials: "same-origin"});
+      if (!response.ok) {
+        throw new Error("HTTP " + response.status + " " + response.statusText);
+      }
+      // A compressed answer's length counts its compressed bytes, not the ones read here.
+      const compressed = response.headers.has("Content-Encoding");
+      const expected = Number(response.headers.get("Content-Length")) || 0;
+      progress.total = compressed ? 0 : expected;
+      const reader = response.body.getReader();
+      const chunks = [];
+      for (;;) {
+        const {done, value} = await reader.read();
+        if (done) {
+          break;
+        }
+        chunks.push(value);
+        progress.loaded += value.length;
+        showProgress();
+        watch();
+      }
+      if (!compressed && expected > 0 && progress.loaded !== expected) {
+        throw new Error("ended after " + progress.loaded + " of " + expected + " bytes");
+      }
+      const bytes = new Uint8Array(progress.loaded);
+      let at = 0;
+      for (const chunk of chunks) {
+        bytes.set(chunk, at);
+        at += chunk.length;
+      }
+      return bytes;
+    } catch (error) {
+      throw new Error(name + ": " + (stalled ? "nothing arrived for " + kStallSeconds + " s"
+                                             : error.message || String(error)));
+    } finally {
+      clearTimeout(timer);
+    }
+  }
+
+  async function fetchData() {
+    if (dataBuffer === null) {
+      dataBuffer = (await download(kData)).buffer;
+    }
+  }
+
+  async function fetchProgram() {
+    if (programModule === null) {
+      const bytes = await download(kProgram);
+      try {
+        programModule = await WebAssembly.compile(bytes);
+      } catch (error) {
+        // Whatever arrived is not the game's program (a proxy's error page, say).
+        throw new Error(kProgram + " does not compile: " + error.message);
+      }
+    }
+  }
+
+  function startScript() {
+    const script = document.createElement("script");
+    script.src = kScript;
+    script.onerror = () => {
+      script.remove();
+      showFailure(kCouldNotLoad, kScript + " could not be downloaded", startScript);
+    };
+    document.body.appendChild(script);
+  }
+
+  async function loadGame() {
+    showProgress();
+    // Both downloads run to their end, so that a retry need not repeat the one that arrived.
+    const outcomes = await Promise.allSettled([fetchData(), fetchProgram()]);
+    const failed = outcomes.filter((outcome) => outcome.status === "rejected");
+    if (failed.length > 0) {
+      showFailure(kCouldNotLoad, failed.map((outcome) => outcome.reason.message).join("; "),
+                  loadGame);
+      return;
+    }
+    loadingText.textContent = "Starting…";
+    startScript();
+  }
+
   let firstFrame;
   const firstFrameDrawn = new Promise((resolve) => { firstFrame = resolve; });
 
@@ -116,11 +258,19 @@
     canvas: canvas,
     print: (text) => console.log(text),  // the event log, one JSON line each
     printErr: printLog,
-    setStatus: (text) => {
-      if (text) {
-        loadingText.textContent = text.replace(/\(([\d.]+)\/([\d.]+)\)/, (_, done, total) =>
-          "(" + Math.round(100 * done / total) + "%)");
-      }
+    // The packed content this page downloaded, handed over once.
+    getPreloadedPackage: () => {
+      const buffer = dataBuffer;
+      dataBuffer = null;
+      return buffer;
+    },
+    // The program this page compiled; inkhold_web.js hands in what it links against.
+    instantiateWasm: (imports, receiveInstance) => {
+      WebAssembly.instantiate(programModule, imports).then(
+        (instance) => receiveInstance(instance, programModule),
+        (error) => showFailure(kStopped, "the program could not be started: " + error,
+                               reloadPage));
+      return {};
     },
     inkholdFirstFrame: () => {
       started = true;
@@ -128,8 +278,9 @@
       loading.hidden = true;
       firstFrame(performance.now());
     },
-    inkholdFailed: (what) => showFailure("Inkhold could not start: " + what),
-    onAbort: (what) => showFailure("Inkhold stopped: " + what),
+    inkholdFailed: (what) => showFailure(kStopped, "the game could not start: " + what,
+                                         reloadPage),
+    onAbort: (what) => showFailure(kStopped, "the game stopped: " + what, reloadPage),
   };
 
   function call(name, returns, types, args) {
@@ -170,8 +321,11 @@
     soundStates: () => audioContexts.map((context) => context.state),
   };
 
-  const script = document.createElement("script");
-  script.src = "inkhold_web.js";
-  script.onerror = () => showFailure("Inkhold could not be loaded (inkhold_web.js is missing).");
-  document.body.appendChild(script);
+  // The script is small: asked for now, it is at hand when the big files have arrived.
+  const preload = document.createElement("link");
+  preload.rel = "preload";
+  preload.as = "script";
+  preload.href = kScript;
+  document.head.appendChild(preload);
+  loadGame();
 })();

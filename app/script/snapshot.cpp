@@ -28,8 +28,8 @@ JsonOut vec3(engine::Vec3 v) {
 JsonOut prefs() {
     JsonOut out = JsonOut::Object();
     auto* observed = dynamic_cast<ObservedPrefsStore*>(&engine::Prefs::Store());
-    const std::map<std::string, int32_t> values =
-        observed ? observed->Values() : engine::Prefs::Store().Load();
+    const std::map<std::string, int32_t>& values =
+        observed ? observed->Values() : engine::Prefs::Values();
     for (const auto& [key, value] : values) {
         out.Add(key, JsonOut::Int(value));
     }

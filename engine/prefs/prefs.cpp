@@ -70,6 +70,10 @@ bool HasKey(std::string_view key) {
     return state().values.count(std::string(key)) > 0;
 }
 
+const std::map<std::string, int32_t>& Values() {
+    return state().values;
+}
+
 void SetInt(std::string_view key, int32_t value) {
     State& s = state();
     auto [entry, added] = s.values.try_emplace(std::string(key), value);
@@ -112,6 +116,10 @@ Batch::~Batch() {
     }
     s.batchChanged = false;
     save();
+}
+
+void TakeStoredChanges(const PrefsChanges& changes) {
+    ApplyPrefsChanges(state().values, changes);
 }
 
 }  // namespace engine::Prefs

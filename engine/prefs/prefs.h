@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/prefs/prefs_changes.h"
 #include "engine/prefs/prefs_store.h"
 
 namespace engine::Prefs {
@@ -22,6 +24,8 @@ void Reset();
 
 int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
 bool HasKey(std::string_view key);
+// Everything held now, for state snapshots; valid until the next change.
+const std::map<std::string, int32_t>& Values();
 
 // Each change is saved at once (at the end of the outermost Batch while one is open); a change
 // that changes nothing is not written. When a save fails (the store reports it) the value is
@@ -43,5 +47,9 @@ public:
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 };
+
+// What another writer of the same store (a second tab of the page) stored, handed in by the store:
+// held at once and not saved again, since the store already has it.
+void TakeStoredChanges(const PrefsChanges& changes);
 
 }  // namespace engine::Prefs

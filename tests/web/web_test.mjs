@@ -434,6 +434,192 @@ async function interstitialFlow(browser, url) {
   await context.close();
 }
 
+// Two tabs of the game in one browser share its storage: what the player buys in one is held in
+// the other at once, and neither tab's save undoes the other's purchase, even when the second tab
+// saves before it has heard of the first one's.
+async function twoTabsFlow(browser, url) {
+  const context = await browser.newContext(kPhone);
+  const [pageA, pageB] = [await context.newPage(), await context.newPage()];
+  // Tab B can hold back the browser's news of the other tab's writes, as a busy tab hears late.
+  await pageB.addInitScript(() => {
+    const held = [];
+    window.inkholdHoldStorage = false;
+    window.inkholdReleaseStorage = () => {
+      window.inkholdHoldStorage = false;
+      held.splice(0).forEach((deliver) => deliver());
+    };
+    const listen = window.addEventListener;
+    window.addEventListener = function (type, listener, ...rest) {
+      if (type !== "storage") {
+        return listen.call(this, type, listener, ...rest);
+      }
+      return listen.call(this, type, (event) => {
+        if (window.inkholdHoldStorage) {
+          held.push(() => listener(event));
+        } else {
+          listener(event);
+        }
+      }, ...rest);
+    };
+  });
+  const consoleA = recordConsole(pageA);
+  const consoleB = recordConsole(pageB);
+  let tabA;
+  let tabB;
+  const stored = () => pageA.evaluate(() => JSON.parse(window.localStorage.getItem("inkhold.prefs")));
+  const holds = (expected) => (s) => Object.entries(expected).every(([key, value]) =>
+    s.prefs[key] === value);
+  const upgrade = async (tab, panel) => {
+    await tab.tap(await tab.uiPoint(`MainUI/${panel}Panel/${panel}UpgradeBtn`));
+  };
+  await flow("two tabs", [
+    ["both tabs show the main screen", async () => {
+      await openGame(pageA, url);
+      await openGame(pageB, url);
+      tabA = await Game.on(pageA);
+      tabB = await Game.on(pageB);
+      await tabA.waitFor("the main screen in tab A", (s) => screenOpen(s, "MainUI"));
+      await tabB.waitFor("the main screen in tab B", (s) => screenOpen(s, "MainUI"));
+    }],
+    ["a unit upgrade bought in one tab is held in the other, whose ink upgrade keeps it",
+     async () => {
+      const afterUnit = { Diamond: kStartingDiamonds - 100, UnitLevel: 2 };
+      await upgrade(tabA, "Unit");
+      await tabA.waitFor("the unit upgrade in tab A", holds(afterUnit));
+      await tabB.waitFor("tab B to hear of the unit upgrade", holds(afterUnit));
+      await upgrade(tabB, "Ink");
+      const both = { Diamond: kStartingDiamonds - 100 - 80, UnitLevel: 2, InkLevel: 2 };
+      await tabB.waitFor("the ink upgrade in tab B", holds(both));
+      await tabA.waitFor("tab A to hear of the ink upgrade", holds(both));
+      const entry = await stored();
+      expect(holds(both)({ prefs: entry }), `the storage holds ${JSON.stringify(entry)}`);
+    }],
+    ["a tab that saves before it heard of the other's purchase keeps that purchase", async () => {
+      await pageB.evaluate(() => { window.inkholdHoldStorage = true; });
+      await upgrade(tabA, "Unit");
+      await tabA.waitFor("the second unit upgrade in tab A", holds({ UnitLevel: 3 }));
+      const before = (await tabB.snapshot()).prefs;
+      expect(before.UnitLevel === 2, `tab B heard early: ${JSON.stringify(before)}`);
+      await upgrade(tabB, "Ink");
+      // The later action wins the diamonds; neither level is lost.
+      const merged = { Diamond: before.Diamond - 120, UnitLevel: 3, InkLevel: 3 };
+      await tabB.waitFor("tab B to keep tab A's upgrade beside its own", holds(merged));
+      await tabA.waitFor("tab A to hear of the ink upgrade", holds(merged));
+      const entry = await stored();
+      expect(holds(merged)({ prefs: entry }), `the storage holds ${JSON.stringify(entry)}`);
+      await pageB.evaluate(() => window.inkholdReleaseStorage());
+      await sleep(300);
+      const late = (await tabB.snapshot()).prefs;
+      expect(holds(merged)({ prefs: late }), `the late news left tab B at ${JSON.stringify(late)}`);
+      const errors = [...errorsIn(consoleA), ...errorsIn(consoleB)];
+      expect(errors.length === 0, `the consoles have errors: ${JSON.stringify(errors)}`);
+    }],
+    ["an entry removed or damaged by another tab is stored again from what a tab holds",
+     async () => {
+      const progress = JSON.stringify((await tabB.snapshot()).prefs);
+      const restored = async (what) => {
+        let text;
+        for (const ends = Date.now() + 5000; Date.now() < ends; await sleep(100)) {
+          text = await pageA.evaluate(() => window.localStorage.getItem("inkhold.prefs"));
+          try {
+            if (JSON.stringify(JSON.parse(text)) === progress) {
+              return;
+            }
+          } catch {
+            // still the damaged text
+          }
+        }
+        throw new Error(`after ${what} the storage holds ${text}, not ${progress}`);
+      };
+      await pageA.evaluate(() => window.localStorage.removeItem("inkhold.prefs"));
+      await restored("a removal");
+      const damaged = '{"Diamond": 1';
+      await pageA.evaluate((text) => window.localStorage.setItem("inkhold.prefs", text), damaged);
+      await restored("damage");
+      const kept = await pageA.evaluate(() => Object.keys(window.localStorage)
+        .filter((key) => key.startsWith("inkhold.prefs.damaged-"))
+        .map((key) => window.localStorage.getItem(key)));
+      expect(kept.length === 1 && kept[0] === damaged, `the damaged text was kept as ${kept}`);
+      const states = [(await tabA.snapshot()).prefs, (await tabB.snapshot()).prefs];
+      expect(states.every((prefs) => JSON.stringify(prefs) === progress),
+             `the tabs hold ${JSON.stringify(states)}`);
+    }],
+  ]);
+  await context.close();
+}
+
+// A download of the game's files that fails (an HTTP error, a connection cut before or during the
+// answer, nothing arriving) shows a message for players with a Retry button; a tap on it loads
+// the game. Played on a phone with three device pixels a CSS pixel.
+async function downloadFailureFlow(browser, url) {
+  const context = await browser.newContext({ ...kPhone, deviceScaleFactor: 3 });
+  await context.addInitScript(() => { window.inkholdStallSeconds = 2; });
+  const program = await readFile(join(pageDir, "inkhold_web.wasm"));
+  const cases = [
+    ["the content answers 404", "inkhold_web.data",
+     (route) => route.fulfill({ status: 404, contentType: "text/plain", body: "not found" })],
+    ["the connection is refused for the program", "inkhold_web.wasm",
+     (route) => route.abort("connectionreset")],
+    ["the connection breaks off halfway through the program", "inkhold_web.wasm",
+     (route) => route.fulfill({
+       status: 200, contentType: "application/wasm",
+       headers: { "Content-Length": String(program.length) },
+       body: program.subarray(0, program.length >> 1),
+     })],
+    ["nothing arrives for the content", "inkhold_web.data", () => {}],
+    ["the script answers 404", "inkhold_web.js",
+     (route) => route.fulfill({ status: 404, contentType: "text/plain", body: "not found" })],
+  ];
+  // Each case is a flow of its own, so that one failing does not skip the others.
+  for (const [index, [name, file, fail]] of cases.entries()) {
+    await flow(`a failed download: ${name}`, [
+      ["the player is told and a tap on Retry loads the game",
+       () => failThenRetry(context, url, file, fail, index === 0)],
+    ]);
+  }
+  await context.close();
+}
+
+async function failThenRetry(context, url, file, fail, screenshot) {
+  const page = await context.newPage();
+  const consoleLines = recordConsole(page);
+  const asked = [];
+  page.on("request", (request) => asked.push(new URL(request.url()).pathname));
+  const pattern = `**/${file}`;
+  await page.route(pattern, fail);
+  await page.goto(url);
+  const message = page.locator("#failure-text");
+  await message.waitFor({ state: "visible", timeout: 15000 });
+  const text = await message.textContent();
+  expect(text.includes("could not finish loading") && text.includes("internet connection"),
+         `the page says "${text}"`);
+  expect(!/inkhold_web|\.wasm|\.data|\.js\b|HTTP|\d{3}|error|fetch/i.test(text),
+         `the message has a developer's words: "${text}"`);
+  const told = errorsIn(consoleLines).map((line) => line.text);
+  expect(told.some((line) => line.includes(file)),
+         `the console does not say which file failed: ${JSON.stringify(told)}`);
+  if (screenshot) {
+    await writeFile(join(outDir, "download-failure-phone.png"), await page.screenshot());
+  }
+  await page.unroute(pattern);
+  const box = await page.locator("#retry").boundingBox();
+  expect(box && box.width >= 44 && box.height >= 44,
+         `the Retry button is ${JSON.stringify(box)}, too small for a thumb`);
+  const game = await Game.on(page);
+  await game.tap({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
+  await game.waitFor("the main screen after Retry", (s) => screenOpen(s, "MainUI"), 60000);
+  const hidden = await page.evaluate(() => [document.getElementById("failure").hidden,
+                                            document.getElementById("loading").hidden]);
+  expect(hidden[0] && hidden[1], `after Retry the notices are hidden: ${hidden}`);
+  // What had arrived is not downloaded again.
+  for (const name of ["inkhold_web.data", "inkhold_web.wasm"]) {
+    const times = asked.filter((path) => path === `/${name}`).length;
+    const expected = name === file ? 2 : 1;
+    expect(times === expected, `${name} was asked for ${times} times, not ${expected}`);
+  }
+  await page.close();
+}
+
 // A browser without WebGL2 gets a message on the page, not a game on WebGL1.
 async function noWebGl2Flow(browser, url) {
   const context = await browser.newContext(kPhone);
@@ -482,6 +668,8 @@ async function main() {
       await desktopFlow(browser, url);
       await interstitialFlow(browser, url);
       await badInputFlow(browser, url);
+      await twoTabsFlow(browser, url);
+      await downloadFailureFlow(browser, url);
       await noWebGl2Flow(browser, url);
     } finally {
       await browser.close();
