@@ -59,8 +59,8 @@ void RunFrame(double realDelta) {
     // 2. Input: every reader in this frame sees the same pointer.
     Pointer::BeginFrame();
 
-    // 3. Physics catches up with game time in fixed steps; collisions are detected after the
-    //    behaviours have moved their bodies.
+    // 3. Physics catches up with game time in fixed steps (a capped number a frame, see
+    //    clock.h); collisions are detected after the behaviours have moved their bodies.
     while (Time::BeginPhysicsStep()) {
         world.TickPhysics();
         runStage(FrameStage::PhysicsStep);
