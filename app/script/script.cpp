@@ -10,6 +10,7 @@
 #include "app/script/overloaded.h"
 #include "engine/core/error.h"
 #include "engine/json/json.h"
+#include "engine/time/clock.h"
 
 namespace app {
 namespace {
@@ -18,6 +19,16 @@ using engine::json::View;
 
 constexpr std::string_view kFlags[] = {"HasInterstitialVideo", "IsNetworkActive",
                                        "IsInterstitialFailed"};
+
+// A bound as messages give it: 0.001, 100.
+std::string format(double value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
 
 // Reads the fields of one step and remembers which it read, so that the rest can be refused.
 class StepReader {
@@ -28,7 +39,7 @@ public:
         throw ScriptError(number_, "step " + std::to_string(number_) +
                                        (kind_.empty() ? "" : " (" + kind_ + ")") + ": " + problem);
     }
-    void SetKind(std::string kind) { kind_ = std::move(kind); }
+    void SetKind(std::string_view kind) { kind_ = engine::json::Excerpt(kind); }
 
     bool Has(std::string_view key) const { return step_.Find(key).has_value(); }
     View Require(std::string_view key) {
@@ -68,12 +79,21 @@ public:
     double Number(std::string_view key, double least, bool leastAllowed) {
         return Number(Require(key), key, least, leastAllowed);
     }
-    std::optional<double> OptionalNumber(std::string_view key, double least, bool leastAllowed) {
-        std::optional<View> value = Optional(key);
+    // A finite number from `least` to `most`, both allowed.
+    double NumberWithin(View value, std::string_view key, double least, double most) {
+        const double number = value.IsNumber() ? value.AsDouble() : std::nan("");
+        if (!(number >= least && number <= most)) {
+            Fail("\"" + std::string(key) + "\" must be a number from " + format(least) + " to " +
+                 format(most));
+        }
+        return number;
+    }
+    std::optional<double> OptionalFrameTime() {
+        std::optional<View> value = Optional("frameTime");
         if (!value) {
             return std::nullopt;
         }
-        return Number(*value, key, least, leastAllowed);
+        return NumberWithin(*value, "frameTime", kMinFrameTime, kMaxFrameTime);
     }
     std::string Text(View value, std::string_view key) {
         if (!value.IsString()) {
@@ -128,21 +148,12 @@ public:
     void RefuseUnread() const {
         step_.ForEachMember([&](std::string_view key, View) {
             if (read_.count(std::string(key)) == 0) {
-                Fail("unknown field \"" + std::string(key) + "\"");
+                Fail("unknown field \"" + engine::json::Excerpt(key) + "\"");
             }
         });
     }
 
 private:
-    static std::string format(double value) {
-        std::string text = std::to_string(value);
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.') {
-            text.pop_back();
-        }
-        return text;
-    }
-
     View step_;
     int number_;
     std::string kind_;
@@ -223,7 +234,7 @@ Condition readCondition(StepReader& in, View until) {
             "\"until\" needs one of \"levelState\", \"screenOpen\", \"screenClosed\" or \"units\"");
     }
     if (!keys.empty()) {
-        in.Fail("unknown field \"" + *keys.begin() + "\" in \"until\"");
+        in.Fail("unknown field \"" + engine::json::Excerpt(*keys.begin()) + "\" in \"until\"");
     }
     return condition;
 }
@@ -242,14 +253,14 @@ StepAction readAction(StepReader& in, const std::string& kind) {
         if (std::optional<View> clock = in.Optional("clock")) {
             wait.realClock = in.Choice(*clock, "clock", {"game", "real"}) == "real";
         }
-        wait.frameTime = in.OptionalNumber("frameTime", 0, false);
+        wait.frameTime = in.OptionalFrameTime();
         return wait;
     }
     if (kind == "waitUntil") {
         WaitUntil wait;
         wait.until = readCondition(in, in.Require("until"));
         wait.timeout = in.Number("timeout", 0, false);
-        wait.frameTime = in.OptionalNumber("frameTime", 0, false);
+        wait.frameTime = in.OptionalFrameTime();
         return wait;
     }
     if (kind == "pointerDown" || kind == "pointerMove" || kind == "pointerUp") {
@@ -299,7 +310,8 @@ StepAction readAction(StepReader& in, const std::string& kind) {
         return flag;
     }
     if (kind == "timeScale") {
-        return SetTimeScale{static_cast<float>(in.Number("value", 0, true))};
+        return SetTimeScale{static_cast<float>(
+            in.NumberWithin(in.Require("value"), "value", 0, engine::Time::kMaxTimeScale))};
     }
     if (kind == "select") {
         return SelectUnit{in.Enum<inkhold::UnitType>(in.Require("unit"), "unit")};
@@ -311,7 +323,7 @@ StepAction readAction(StepReader& in, const std::string& kind) {
         }
         return snapshot;
     }
-    in.Fail("unknown step kind \"" + kind +
+    in.Fail("unknown step kind \"" + engine::json::Excerpt(kind) +
             "\" (wait, waitUntil, pointerDown, pointerMove, pointerUp, drag, click, answer, flag, "
             "timeScale, select, snapshot)");
 }
@@ -458,8 +470,10 @@ Script ParseScript(std::string_view text, const std::string& sourceName) {
             }
             script.seed = static_cast<uint64_t>(value.AsInteger());
         } else if (key == "frameTime") {
-            if (!value.IsNumber() || !(value.AsDouble() > 0) || value.AsDouble() > 1) {
-                failScript(sourceName, "\"frameTime\" must be a number above 0, at most 1");
+            if (!value.IsNumber() || !(value.AsDouble() >= kMinFrameTime) ||
+                value.AsDouble() > kMaxFrameTime) {
+                failScript(sourceName, "\"frameTime\" must be a number from " +
+                                           format(kMinFrameTime) + " to " + format(kMaxFrameTime));
             }
             script.frameTime = value.AsDouble();
         } else if (key == "prefs") {
@@ -474,14 +488,14 @@ Script ParseScript(std::string_view text, const std::string& sourceName) {
                 if (!setting.IsInteger() ||
                     setting.AsInteger() < std::numeric_limits<int32_t>::min() ||
                     setting.AsInteger() > std::numeric_limits<int32_t>::max()) {
-                    failScript(sourceName, "\"prefs\": \"" + std::string(name) +
+                    failScript(sourceName, "\"prefs\": \"" + engine::json::Excerpt(name) +
                                                "\" must be a whole number (32 bits) or null");
                 }
                 script.prefs.emplace_back(std::string(name),
                                           static_cast<int32_t>(setting.AsInteger()));
             });
         } else if (key != "steps") {
-            failScript(sourceName, "unknown field \"" + std::string(key) + "\"");
+            failScript(sourceName, "unknown field \"" + engine::json::Excerpt(key) + "\"");
         }
     });
     std::optional<View> steps = root.Find("steps");

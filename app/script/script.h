@@ -5,7 +5,8 @@
 // [SECTION] Format
 // {
 //   "seed": 3,                      optional: the run's random seed (--seed wins over it)
-//   "frameTime": 0.0166667,         optional: seconds of real time per frame (default 1/60)
+//   "frameTime": 0.0166667,         optional: seconds of real time per frame (default 1/60),
+//                                   from kMinFrameTime to kMaxFrameTime like a step's
 //   "prefs": {"CurLevel": 4, "Diamond": null},
 //                                   optional: stored settings set (whole numbers) or cleared
 //                                   (null) before the first frame (see script_session.h)
@@ -37,7 +38,7 @@
 //       advertisement closes at once does. text defaults to "".
 //   {"do": "flag", "name": "HasInterstitialVideo" | "IsNetworkActive" | "IsInterstitialFailed",
 //    "value": true}   what the host answers from now on
-//   {"do": "timeScale", "value": 0.5}
+//   {"do": "timeScale", "value": 0.5}   from 0 to engine::Time::kMaxTimeScale
 //   {"do": "select", "unit": "Archer"}   the unit type strokes place, as the selection row sets
 //       it (which picks its first toggle 0.1 s into a level, undoing an earlier select)
 //   {"do": "snapshot", "label": "after the first stroke"}   one dump line; label optional
@@ -61,6 +62,10 @@ namespace app {
 class JsonOut;
 
 constexpr double kScriptFrameTime = 1.0 / 60.0;
+// A frame time outside these would make a wait of a few seconds run for ever (a thousandth of a
+// millisecond a frame) or skip what a frame shows.
+constexpr double kMinFrameTime = 0.001;
+constexpr double kMaxFrameTime = 1;
 
 // Where a pointer step points.
 struct PointerTarget {

@@ -36,16 +36,52 @@ std::string positionOf(std::string_view text, size_t byte) {
     return Str("line ", line, ", column ", column);
 }
 
-// "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..." keeps
-// only what went wrong; the position is reported separately.
+// "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ...; last read:
+// '<token>'" keeps only what went wrong, with an excerpt of the token (an unterminated string
+// runs to the end of the file); the position is reported separately.
 std::string problemOf(const nlohmann::json::parse_error& error) {
     std::string_view message = error.what();
     size_t column = message.find("column ");
     size_t colon = message.find(": ", column == std::string_view::npos ? 0 : column);
-    if (colon == std::string_view::npos) {
-        return std::string(message);
+    std::string_view problem =
+        colon == std::string_view::npos ? message : message.substr(colon + 2);
+    constexpr std::string_view kLastRead = "last read: '";
+    size_t token = problem.find(kLastRead);
+    if (token == std::string_view::npos || problem.back() != '\'') {
+        return std::string(problem);
     }
-    return std::string(message.substr(colon + 2));
+    token += kLastRead.size();
+    return Str(problem.substr(0, token), Excerpt(problem.substr(token, problem.size() - 1 - token)),
+               "'");
+}
+
+// Thrown by the parse callback at the first array or object nested deeper than kMaxDepth.
+struct TooDeep {};
+
+// The 1-based offset of the bracket that opens level kMaxDepth + 1. Only asked once the parser
+// stopped there, so the text before it is valid JSON and its strings are closed.
+size_t tooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) {
+                return i + 1;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return text.size();
 }
 
 bool isSpace(char c) {
@@ -191,6 +227,10 @@ std::string View::Dump() const {
     return node(node_).dump();
 }
 
+std::string View::DumpExcerpt() const {
+    return Excerpt(Dump());
+}
+
 // [SECTION] Document
 
 struct Document::Tree {
@@ -205,8 +245,20 @@ Document& Document::operator=(Document&&) noexcept = default;
 Document Document::Parse(std::string_view text, const std::string& sourceName) {
     Document document;
     document.sourceName_ = sourceName;
+    // The callback sees each array and object open with the number of those around it.
+    auto limitDepth = [](int depth, Node::parse_event_t event, Node&) {
+        if ((event == Node::parse_event_t::array_start ||
+             event == Node::parse_event_t::object_start) &&
+            depth >= kMaxDepth) {
+            throw TooDeep{};
+        }
+        return true;
+    };
     try {
-        document.tree_->root = Node::parse(text);
+        document.tree_->root = Node::parse(text, limitDepth);
+    } catch (const TooDeep&) {
+        throw ContentError(sourceName, positionOf(text, tooDeepAt(text)),
+                           Str("arrays and objects nested deeper than ", kMaxDepth, " levels"));
     } catch (const nlohmann::json::parse_error& error) {
         throw ContentError(sourceName, positionOf(text, error.byte), problemOf(error));
     } catch (const nlohmann::json::out_of_range&) {
@@ -265,6 +317,17 @@ std::string Quote(std::string_view text) {
     }
     out += '"';
     return out;
+}
+
+std::string Excerpt(std::string_view text, size_t limit) {
+    if (text.size() <= limit) {
+        return std::string(text);
+    }
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return Str(text.substr(0, cut), "...");
 }
 
 std::optional<int32_t> ParseInt(std::string_view text) {

@@ -52,6 +52,8 @@ public:
 
     // The node written back as compact JSON text.
     std::string Dump() const;
+    // The same text cut as Excerpt cuts it: how error messages quote a bad value.
+    std::string DumpExcerpt() const;
 
 private:
     friend class Document;
@@ -59,9 +61,14 @@ private:
     const void* node_ = nullptr;
 };
 
+// Arrays and objects nest at most this deep (the root is level 1). Every reader of the tree walks
+// it recursively, so deeper text would overflow the stack; our content stays far below it.
+inline constexpr int kMaxDepth = 256;
+
 class Document {
 public:
-    // Parses text; a syntax error throws ContentError naming sourceName and the line and column.
+    // Parses text; a syntax error, or nesting deeper than kMaxDepth, throws ContentError naming
+    // sourceName and the line and column.
     static Document Parse(std::string_view text, const std::string& sourceName);
 
     Document();
@@ -80,6 +87,12 @@ private:
 
 // The text as a JSON string literal, quotes and escapes included.
 std::string Quote(std::string_view text);
+
+// At most `limit` bytes of the text, cut before a UTF-8 character that does not fit and then
+// ended with "...": messages quote values from files this way, so that a huge value still gives
+// a readable line.
+inline constexpr size_t kExcerptLength = 80;
+std::string Excerpt(std::string_view text, size_t limit = kExcerptLength);
 
 // A decimal 32-bit integer with an optional sign and surrounding white space; nullopt otherwise
 // (empty, other characters, out of range).

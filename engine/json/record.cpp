@@ -44,7 +44,8 @@ int32_t Record::Int(std::string_view field) const {
     std::string text = Text(field);
     std::optional<int32_t> value = ParseInt(text);
     if (!value) {
-        throw ContentError(TableName(), fieldPlace(key_, field), "not an integer: " + Quote(text));
+        throw ContentError(TableName(), fieldPlace(key_, field),
+                           "not an integer: " + Quote(Excerpt(text)));
     }
     return *value;
 }

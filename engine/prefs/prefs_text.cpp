@@ -46,8 +46,8 @@ ParsedPrefs ParsePrefsText(const std::string& text, const std::string& sourceNam
         std::optional<int32_t> number =
             value.IsInteger() ? json::ParseInt(*value.TextForm()) : std::nullopt;
         if (!number) {
-            parsed.problem =
-                Str("the value of ", json::Quote(key), " is not a 32-bit integer: ", value.Dump());
+            parsed.problem = Str("the value of ", json::Quote(json::Excerpt(key)),
+                                 " is not a 32-bit integer: ", value.DumpExcerpt());
             return;
         }
         parsed.values[std::string(key)] = *number;

@@ -133,8 +133,8 @@ void RunFrame(double realDelta) {
         return;
     }
 
-    // 3. Physics catches up with game time in fixed steps; collisions are detected after the
-    //    behaviours have moved their bodies.
+    // 3. Physics catches up with game time in fixed steps (a capped number a frame, see
+    //    clock.h); collisions are detected after the behaviours have moved their bodies.
     while (Time::BeginPhysicsStep()) {
         world.TickPhysics();
         runStage(FrameStage::Physics);  // bodies move, contacts begin (physics time)

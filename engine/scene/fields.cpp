@@ -93,7 +93,8 @@ void FieldCodec<Color>::Read(json::View v, Color& out, const ReadContext& ctx) {
             hex = std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
         }
         if (!hex) {
-            ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + text + "\"");
+            ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" +
+                     json::Excerpt(text) + "\"");
         }
         auto channel = [&](size_t at) {
             return static_cast<float>(std::strtol(text.substr(at, 2).c_str(), nullptr, 16)) / 255;
@@ -120,7 +121,8 @@ void ReadReference(json::View v, const ReadContext& ctx, std::function<void(Obje
         return;
     }
     if (text[0] != '@') {
-        ctx.Fail("expected a reference \"@Path\" inside this file, found \"" + text + "\"");
+        ctx.Fail("expected a reference \"@Path\" inside this file, found \"" + json::Excerpt(text) +
+                 "\"");
     }
     ctx.fixups.push_back({text.substr(1), ctx.file, ctx.jsonPath, std::move(assign)});
 }

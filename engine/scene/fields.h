@@ -40,8 +40,9 @@ struct ReadContext {
     [[noreturn]] void Fail(const std::string& what) const {
         throw ContentError(file, jsonPath, what);
     }
+    // A key no reader knows may be any length: the place quotes an excerpt of it.
     ReadContext At(std::string_view key) const {
-        return {file, jsonPath + "/" + std::string(key), fixups};
+        return {file, jsonPath + "/" + json::Excerpt(key), fixups};
     }
     ReadContext At(size_t index) const {
         return {file, jsonPath + "/" + std::to_string(index), fixups};
@@ -106,7 +107,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         // Beyond the type's range the number would arrive as infinity and spread through the
         // placement and physics.
         if (std::abs(v.AsDouble()) > std::numeric_limits<T>::max()) {
-            ctx.Fail("a number too large: " + v.Dump());
+            ctx.Fail("a number too large: " + v.DumpExcerpt());
         }
         out = static_cast<T>(v.AsDouble());
     }
@@ -166,7 +167,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                     return;
                 }
             }
-            ctx.Fail("unknown enum name \"" + text + "\"");
+            ctx.Fail("unknown enum name \"" + json::Excerpt(text) + "\"");
         }
         ctx.Fail(std::string("expected an enum name or value, found ") + KindName(v.GetKind()));
     }
@@ -249,7 +250,7 @@ void ReadAssetReference(json::View v, Ptr& out, const ReadContext& ctx, const ch
     try {
         out = load(path);
     } catch (const EngineError& e) {
-        ctx.Fail(std::string(kind) + " \"" + path + "\": " + e.what());
+        ctx.Fail(std::string(kind) + " \"" + json::Excerpt(path) + "\": " + e.what());
     }
 }
 

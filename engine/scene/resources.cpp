@@ -44,12 +44,12 @@ const std::filesystem::path& AssetsRoot() {
 std::optional<std::string> PathProblem(std::string_view resourcePath) {
     for (char c : resourcePath) {
         if (static_cast<unsigned char>(c) < 0x20 || c == '\\') {
-            return Str("resource path \"", json::Quote(resourcePath).substr(1),
+            return Str("resource path \"", json::Quote(json::Excerpt(resourcePath)).substr(1),
                        " holds a control character or a backslash");
         }
     }
     if (leavesResources(std::filesystem::path{std::string(resourcePath)})) {
-        return Str("resource path \"", resourcePath, "\" leaves ",
+        return Str("resource path \"", json::Excerpt(resourcePath), "\" leaves ",
                    (cache().root / "Resources").string());
     }
     return std::nullopt;
@@ -118,7 +118,7 @@ const Object* LoadTemplate(std::string_view resourcePath) {
     }
     std::optional<std::filesystem::path> file = Resolve(resourcePath, {".json"});
     if (!file) {
-        Log::Error(Str("template \"", resourcePath, "\" not found under ",
+        Log::Error(Str("template \"", json::Excerpt(resourcePath), "\" not found under ",
                        (cache().root / "Resources").string()));
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/fields.h"
 
@@ -45,7 +46,7 @@ void readComponent(json::View v, Object& object, const ReadContext& ctx) {
     std::string type = typeName->AsString();
     const ComponentTypeInfo* info = ComponentRegistry::Get().Find(type);
     if (info == nullptr) {
-        ctx.At("type").Fail("unknown component type \"" + type + "\"");
+        ctx.At("type").Fail("unknown component type \"" + json::Excerpt(type) + "\"");
     }
     if (!info->create) {
         ctx.At("type").Fail("component type \"" + type + "\" is abstract");
@@ -67,14 +68,22 @@ void readComponent(json::View v, Object& object, const ReadContext& ctx) {
         }
         const FieldInfo* field = info->FindField(key);
         if (field == nullptr) {
-            at.Fail("unknown field \"" + std::string(key) + "\" of " + type);
+            at.Fail("unknown field \"" + json::Excerpt(key) + "\" of " + type);
         }
         field->read(component, value, at);
     });
 }
 
-void readObject(json::View v, Object& object, const ReadContext& ctx) {
+// Building, copying, destroying and walking a tree each recurse once per level of children; our
+// deepest template has 5.
+constexpr int kMaxObjectDepth = 100;
+
+// `depth` is 1 for a template's root or a scene's top-level object.
+void readObject(json::View v, Object& object, const ReadContext& ctx, int depth) {
     requireObject(v, ctx);
+    if (depth > kMaxObjectDepth) {
+        ctx.Fail(Str("objects nested deeper than ", kMaxObjectDepth, " levels of children"));
+    }
     v.ForEachMember([&](std::string_view key, json::View value) {
         ReadContext at = ctx.At(key);
         if (key == "name") {
@@ -97,7 +106,7 @@ void readObject(json::View v, Object& object, const ReadContext& ctx) {
                 FieldCodec<std::string>::Read(value, name, at);
                 int layer = Layers::NameToLayer(name);
                 if (layer < 0) {
-                    at.Fail("unknown layer \"" + name + "\"");
+                    at.Fail("unknown layer \"" + json::Excerpt(name) + "\"");
                 }
                 object.SetLayer(layer);
             }
@@ -115,10 +124,11 @@ void readObject(json::View v, Object& object, const ReadContext& ctx) {
                 at.Fail("expected a list of objects");
             }
             for (size_t i = 0; i < value.Size(); ++i) {
-                readObject(value[i], object.CreatePrototypeChild("GameObject"), at.At(i));
+                readObject(value[i], object.CreatePrototypeChild("GameObject"), at.At(i),
+                           depth + 1);
             }
         } else {
-            at.Fail("unknown object key \"" + std::string(key) +
+            at.Fail("unknown object key \"" + json::Excerpt(key) +
                     "\" (name, active, layer, transform, components, children)");
         }
     });
@@ -145,8 +155,9 @@ void resolve(std::vector<ReferenceFixup>& fixups, const std::vector<Object*>& to
     for (ReferenceFixup& fixup : fixups) {
         Object* target = resolvePath(tops, fromTemplateRoot, fixup.path);
         if (target == nullptr) {
-            throw ContentError(fixup.file, fixup.jsonPath,
-                               "reference \"@" + fixup.path + "\" names no object in this file");
+            throw ContentError(
+                fixup.file, fixup.jsonPath,
+                "reference \"@" + json::Excerpt(fixup.path) + "\" names no object in this file");
         }
         fixup.assign(target);
     }
@@ -158,7 +169,7 @@ std::unique_ptr<Object> BuildTemplate(json::View root, const std::string& file) 
     std::vector<ReferenceFixup> fixups;
     ReadContext ctx{file, "", fixups};
     auto object = Object::CreatePrototype("GameObject");
-    readObject(root, *object, ctx);
+    readObject(root, *object, ctx, 1);
     resolve(fixups, {object.get()}, true);
     return object;
 }
@@ -174,14 +185,14 @@ std::vector<std::unique_ptr<Object>> BuildScene(json::View root, const std::stri
             return;
         }
         if (key != "objects") {
-            at.Fail("unknown scene key \"" + std::string(key) + "\" (name, objects)");
+            at.Fail("unknown scene key \"" + json::Excerpt(key) + "\" (name, objects)");
         }
         if (!value.IsArray()) {
             at.Fail("expected a list of objects");
         }
         for (size_t i = 0; i < value.Size(); ++i) {
             auto object = Object::CreatePrototype("GameObject");
-            readObject(value[i], *object, at.At(i));
+            readObject(value[i], *object, at.At(i), 1);
             objects.push_back(std::move(object));
         }
     });

@@ -1,6 +1,7 @@
 #include "engine/time/clock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::Time {
 namespace {
@@ -15,6 +16,7 @@ struct Clock {
     float maximumDeltaTime = 1.0f / 3.0f;
     int targetFrameRate = -1;
     int64_t frameCount = 0;
+    int physicsStepsThisFrame = 0;
     bool inPhysicsTick = false;
     bool suspended = false;
 };
@@ -58,7 +60,8 @@ bool InPhysicsTick() {
 }
 
 void SetTimeScale(float scale) {
-    gClock.timeScale = std::max(0.0f, scale);
+    // Not a number counts as 0, as the lower bound did before.
+    gClock.timeScale = std::isnan(scale) ? 0.0f : std::clamp(scale, 0.0f, kMaxTimeScale);
 }
 void SetFixedDeltaTime(float step) {
     gClock.fixedDeltaTime = std::max(1e-4f, step);
@@ -85,13 +88,21 @@ void BeginFrame(double realDelta) {
     gClock.deltaTime = static_cast<float>(step * gClock.timeScale);
     gClock.gameTime += step * gClock.timeScale;
     ++gClock.frameCount;
+    gClock.physicsStepsThisFrame = 0;
 }
 
 bool BeginPhysicsStep() {
     if (gClock.physicsTime + gClock.fixedDeltaTime > gClock.gameTime + kEpsilon) {
         return false;
     }
+    if (gClock.physicsStepsThisFrame >= kMaxPhysicsStepsPerFrame) {
+        // Whole steps only, so that the steps keep their phase against game time.
+        double behind = gClock.gameTime - gClock.physicsTime + kEpsilon;
+        gClock.physicsTime += std::floor(behind / gClock.fixedDeltaTime) * gClock.fixedDeltaTime;
+        return false;
+    }
     gClock.physicsTime += gClock.fixedDeltaTime;
+    ++gClock.physicsStepsThisFrame;
     gClock.inPhysicsTick = true;
     return true;
 }

@@ -1,12 +1,20 @@
 // The run's clocks. Frame time (game time) is the real frame delta, clamped to a maximum step and
 // multiplied by the time scale, so it stops at time scale 0. Real time since start-up ignores the
-// time scale. Physics time advances in fixed steps until it catches up with game time. Only the
-// frame loop (or a test) advances them; nothing reads the wall clock.
+// time scale. Physics time advances in fixed steps until it catches up with game time, but at
+// most kMaxPhysicsStepsPerFrame a frame: the rest of the backlog is dropped (physics time jumps
+// ahead by whole steps without running them), so that a long stall or a huge time scale slows
+// physics down instead of making every frame longer than the last. Only the frame loop (or a
+// test) advances them; nothing reads the wall clock.
 #pragma once
 
 #include <cstdint>
 
 namespace engine::Time {
+
+// At the default step (0.02 s) a frame of up to 0.16 s of game time runs all its steps.
+inline constexpr int kMaxPhysicsStepsPerFrame = 8;
+// SetTimeScale keeps the scale within 0..kMaxTimeScale.
+inline constexpr float kMaxTimeScale = 100;
 
 // [SECTION] Reading
 // Seconds of game time this frame; inside a physics tick, the fixed step.
@@ -38,7 +46,8 @@ void SetSuspended(bool suspended);
 // [SECTION] Driven by the frame loop
 // Starts a frame that took `realDelta` seconds of real time.
 void BeginFrame(double realDelta);
-// Advances physics time by one fixed step if it is behind game time; false when caught up.
+// Advances physics time by one fixed step if it is behind game time; false when caught up, or
+// when this frame has run its kMaxPhysicsStepsPerFrame steps (then the backlog is dropped).
 bool BeginPhysicsStep();
 void EndPhysicsStep();
 void Reset();

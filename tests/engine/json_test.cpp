@@ -53,6 +53,89 @@ TEST(JsonDocument, ParseErrorNamesFileLineAndColumn) {
     }
 }
 
+std::string nested(int levels, const std::string& open, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) {
+        text += open;
+    }
+    for (int i = 0; i < levels; ++i) {
+        text += close;
+    }
+    return text;
+}
+
+TEST(JsonDocument, NestingDeeperThanTheLimitIsAContentErrorThatSaysWhere) {
+    EXPECT_NO_THROW(Document::Parse(nested(kMaxDepth, "[", "]"), "t.json"));
+    EXPECT_NO_THROW(Document::Parse(nested(kMaxDepth / 2, "{\"a\": [", "]}"), "t.json"));
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {nested(kMaxDepth + 1, "[", "]"), "t.json: line 1, column 257: "},
+        // Far deeper, and never closed: the reader stops at the first level too many.
+        {std::string(100000, '['), "t.json: line 1, column 257: "},
+        {nested(kMaxDepth + 1, "{\"a\":", "}"), "t.json: line 1, column 1281: "},
+        // Brackets inside strings, escaped quotes among them, do not count.
+        {"[\"[[{\\\"[\",\n" + nested(kMaxDepth, "[", "]") + "]", "t.json: line 2, column 256: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        try {
+            Document::Parse(c.text, "t.json");
+            ADD_FAILURE() << "parsed";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string(c.message) + "arrays and objects nested deeper than 256 levels");
+        }
+    }
+    // A syntax error before the deep part is the one reported.
+    try {
+        Document::Parse("[1,,\n" + nested(kMaxDepth + 1, "[", "]") + "]", "t.json");
+        ADD_FAILURE() << "parsed";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("t.json: line 1, column 4: ", 0), 0u) << e.what();
+    }
+}
+
+TEST(JsonDocument, ParseErrorQuotesAnExcerptOfAHugeToken) {
+    const std::string unterminated = "{\"name\": \"" + std::string(60000, 'x');
+    try {
+        Document::Parse(unterminated, "t.json");
+        ADD_FAILURE() << "parsed";
+    } catch (const ContentError& e) {
+        std::string message = e.what();
+        EXPECT_LT(message.size(), 250u) << message.substr(0, 300);
+        EXPECT_NE(message.find("missing closing quote; last read: '\"xxxx"), std::string::npos)
+            << message;
+        EXPECT_EQ(message.substr(message.size() - 4), "...'") << message;
+    }
+}
+
+TEST(JsonText, ExcerptCutsLongTextsBeforeACharacterThatDoesNotFit) {
+    const std::string eighty(80, 'a');
+    struct Case {
+        std::string text;
+        std::string excerpt;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"short", "short"},
+        {eighty, eighty},
+        {eighty + "b", eighty + "..."},
+        {std::string(60000, 'c'), std::string(80, 'c') + "..."},
+        // A two-byte character at bytes 80 and 81 would be cut in half: it goes whole.
+        {std::string(79, 'a') + "\xc3\xa9zz", std::string(79, 'a') + "..."},
+        {std::string(78, 'a') + "\xc3\xa9zz", std::string(78, 'a') + "\xc3\xa9..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 90));
+        EXPECT_EQ(Excerpt(c.text), c.excerpt);
+    }
+    Document doc = Document::Parse("[" + std::string(50, '[') + std::string(50, ']') + "]", "t");
+    EXPECT_EQ(doc.Root().DumpExcerpt(), std::string(51, '[') + std::string(29, ']') + "...");
+}
+
 TEST(JsonView, WrongKindSaysExpectedAndFound) {
     Document doc = Document::Parse(R"({"n": 5, "s": "x"})", "t.json");
     View n = *doc.Root().Find("n");

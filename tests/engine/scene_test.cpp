@@ -156,6 +156,84 @@ INSTANTIATE_TEST_SUITE_P(
                                 "list of 3 numbers"},
                     BadTemplate{R"({"name": "x",})", "line 1", ""}));
 
+// A template whose root has `levels` objects nested one in the other, the root included.
+std::string nestedChildren(int levels) {
+    std::string text;
+    for (int i = 1; i < levels; ++i) {
+        text += R"({"name": "n", "children": [)";
+    }
+    text += R"({"name": "leaf"})";
+    for (int i = 1; i < levels; ++i) {
+        text += "]}";
+    }
+    return text;
+}
+
+TEST_F(SceneTest, DeepTemplatesAreRefusedWithTheirPlace) {
+    WriteAsset("Resources/Deep100.json", nestedChildren(100));
+    const Object* deepest = engine::Resources::LoadTemplate("Deep100");
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_NE(engine::Instantiate(*deepest).GetTransform().Find([] {
+        std::string path = "n";
+        for (int i = 2; i < 99; ++i) {
+            path += "/n";
+        }
+        return path + "/leaf";
+    }()),
+              nullptr);
+
+    std::string place;
+    for (int i = 1; i < 101; ++i) {
+        place += "/children/0";
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"Deep101", nestedChildren(101),
+         place + ": objects nested deeper than 100 levels of children"},
+        {"Deep11000", nestedChildren(11000),
+         "line 1, column 3457: arrays and objects nested deeper than 256 levels"},
+        {"DeepPosition",
+         R"({"transform": {"position": )" + std::string(100000, '[') + std::string(100000, ']') +
+             "}}",
+         "line 1, column 282: arrays and objects nested deeper than 256 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        WriteAsset(std::string("Resources/") + c.name + ".json", c.text);
+        EXPECT_EQ(engine::Resources::LoadTemplate(c.name), nullptr);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_THAT(log.Lines()[0].text,
+                    testing::HasSubstr(std::string("Resources/") + c.name + ".json: " + c.message));
+    }
+}
+
+TEST_F(SceneTest, ErrorsQuoteOnlyAnExcerptOfAHugeValue) {
+    const std::string huge(60000, 'x');
+    const std::string texts[] = {
+        R"({"components": [{"type": ")" + huge + R"("}]})",
+        R"({"components": [{"type": "Linked", ")" + huge + R"(": 1}]})",
+        R"({")" + huge + R"(": 1})",
+        R"({"layer": ")" + huge + R"("})",
+        R"({"components": [{"type": "Linked", "target": "@)" + huge + R"("}]})",
+        R"({"components": [{"type": "Linked", "tint": "#)" + huge + R"("}]})",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
+        log.Clear();
+        WriteAsset("Resources/Huge.json", text);
+        EXPECT_EQ(engine::Resources::LoadTemplate("Huge"), nullptr);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string& line = log.Lines()[0].text;
+        EXPECT_LT(line.size(), 600u) << line.substr(0, 700);
+        EXPECT_THAT(line, testing::HasSubstr("xxx..."));
+    }
+}
+
 TEST_F(SceneTest, ResourcePathsCannotLeaveResources) {
     WriteAsset("Secret.json", R"({"name": "outside"})");
     for (const char* path : {"../Secret", "Unit/../../Secret", "/etc/passwd"}) {

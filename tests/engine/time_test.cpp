@@ -53,6 +53,48 @@ TEST_F(TimeTest, LongFramesAreClampedAndScaled) {
     EXPECT_NEAR(engine::Time::PhysicsTime(), 0.2, 1e-6);
 }
 
+struct PhysicsCounter : engine::Behaviour {
+    ENGINE_COMPONENT(PhysicsCounter)
+    int ticks = 0;
+    void PhysicsTick() override { ++ticks; }
+};
+
+TEST_F(TimeTest, PhysicsStepsPerFrameAreCappedAndTheBacklogDropped) {
+    auto* counter = engine::World::Get().CreateObject("c").AddComponent<PhysicsCounter>();
+    struct Case {
+        float timeScale;
+        double realDelta;
+        int steps;  // in that one frame
+    };
+    const Case cases[] = {
+        {1, 1.0 / 60, 0},   // the first 1/60 s is not yet a whole step
+        {1, 0.16, 8},       // 0.1767 s: the eight steps the cap allows, none dropped
+        {1, 1.0 / 3, 8},    // a stall: 17 steps due, 8 run
+        {100, 1.0 / 3, 8},  // 33 s of game time
+        {1e30f, 1.0, 8},    // the time scale stops at its maximum; the frame still ends
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.timeScale << ", frame " << c.realDelta);
+        engine::Time::SetTimeScale(c.timeScale);
+        counter->ticks = 0;
+        Step(1, c.realDelta);
+        EXPECT_EQ(counter->ticks, c.steps);
+        // Dropping keeps physics within one step behind game time, never ahead.
+        EXPECT_LE(engine::Time::PhysicsTime(), engine::Time::GameTime() + 1e-9);
+        EXPECT_GT(engine::Time::PhysicsTime() + 0.02, engine::Time::GameTime());
+    }
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), engine::Time::kMaxTimeScale);
+    // The backlog is gone: a second of normal frames runs a second of steps, none late.
+    engine::Time::SetTimeScale(1);
+    counter->ticks = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        int before = counter->ticks;
+        Step(1);
+        EXPECT_LE(counter->ticks - before, 1) << "frame " << frame;
+    }
+    EXPECT_NEAR(counter->ticks, 50, 1);
+}
+
 TEST_F(TimeTest, DeltaTimeInsidePhysicsTickIsTheFixedStep) {
     struct Probe : engine::Behaviour {
         ENGINE_COMPONENT(Probe)

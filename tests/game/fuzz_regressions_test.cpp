@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,15 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressionTest, testing::ValuesIn(kTargets
                              return std::string(info.param.name);
                          });
 
+const Target& targetNamed(std::string_view name) {
+    for (const Target& target : kTargets) {
+        if (target.name == name) {
+            return target;
+        }
+    }
+    throw std::invalid_argument("no fuzz target " + std::string(name));
+}
+
 // The faults the fuzzers found, each now a clean error of its reader.
 struct Finding {
     const char* target;
@@ -98,6 +108,14 @@ const Finding kFindings[] = {
     // A number beyond a float arrived as infinity, and a script written back did not read again.
     {"script", "point-beyond-float.json", "\"ground/1\" must be a list of 3 numbers"},
     {"template", "beyond-float.json", "/transform/position/0: a number too large"},
+    // Nesting beyond the limit, kept small here; the deep inputs that crashed are made below.
+    {"prefs", "nested-too-deep.json",
+     "is damaged (line 1, column 268: arrays and objects nested deeper than 256 levels); moved"},
+    {"tables", "nested-too-deep.json",
+     "Configs/Level.json: line 1, column 257: arrays and objects nested deeper than 256 levels"},
+    {"template", "nested-too-deep.json", "fuzz-input.json: line 1, column 298: arrays and"},
+    {"template", "objects-too-deep.json", "nested deeper than 100 levels of children"},
+    {"script", "nested-too-deep.json", "fuzz-script.json: line 1, column 290: arrays and"},
 };
 
 TEST(FuzzFindingsTest, TheInputsKeptAsSoundDataAreThere) {
@@ -109,16 +127,58 @@ TEST(FuzzFindingsTest, TheInputsKeptAsSoundDataAreThere) {
 TEST(FuzzFindingsTest, EachIsReportedAsWhatItIs) {
     fuzzing::SetUpOnce(INKHOLD_ASSETS_DIR);
     for (const Finding& finding : kFindings) {
-        const Target* target = nullptr;
-        for (const Target& t : kTargets) {
-            target = std::string(t.name) == finding.target ? &t : target;
-        }
-        ASSERT_NE(target, nullptr) << finding.target;
         const fs::path file =
             fs::path(INKHOLD_FUZZ_REGRESSIONS_DIR) / finding.target / finding.file;
         ASSERT_TRUE(fs::exists(file)) << file;
-        EXPECT_THAT(target->feed(readAll(file)), testing::Contains(HasSubstr(finding.problem)))
+        EXPECT_THAT(targetNamed(finding.target).feed(readAll(file)),
+                    testing::Contains(HasSubstr(finding.problem)))
             << file;
+    }
+}
+
+std::string repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+// Inputs too big to keep as files: nesting that overflowed the stack of every reader, and values
+// that were quoted whole in a message line. Each ends in one short error naming its file.
+TEST(FuzzFindingsTest, DeepAndHugeInputsEndInAShortError) {
+    fuzzing::SetUpOnce(INKHOLD_ASSETS_DIR);
+    const std::string deep = repeated("[", 50000) + repeated("]", 50000);
+    struct Case {
+        const char* target;
+        std::string input;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"prefs", "{\"Diamond\": " + deep + "}",
+         "is damaged (line 1, column 268: arrays and objects nested deeper than 256 levels); "
+         "moved"},
+        {"prefs", "{\"Diamond\": \"" + std::string(60000, '7') + "\"}",
+         "is not a 32-bit integer: \"7777"},
+        {"tables", "0" + deep, "Configs/Level.json: line 1, column 257: arrays and objects nested"},
+        {"template",
+         repeated(R"({"name": "n", "children": [)", 11000) + R"({"name": "leaf"})" +
+             repeated("]}", 11000),
+         "fuzz-input.json: line 1, column 3457: arrays and objects nested deeper than 256 levels"},
+        {"template", R"({"transform": {"position": )" + repeated("[", 100000) + "]}}",
+         "fuzz-input.json: line 1, column 282: arrays and objects nested deeper than 256 levels"},
+        {"script", R"({"steps": [)" + repeated("[", 60000) + repeated("]", 60000) + "]}",
+         "fuzz-script.json: line 1, column 266: arrays and objects nested deeper than 256 levels"},
+        {"script", R"({"steps": [{"do": ")" + std::string(60000, 'j') + R"("}]})", "step 1 (jjjj"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.target << ": " << c.input.substr(0, 40));
+        std::vector<std::string> problems;
+        ASSERT_NO_THROW(problems = targetNamed(c.target).feed(c.input));
+        EXPECT_THAT(problems, testing::Contains(HasSubstr(c.problem)));
+        for (const std::string& problem : problems) {
+            EXPECT_LT(problem.size(), 500u) << problem.substr(0, 600);
+        }
     }
 }
 
