@@ -18,6 +18,7 @@
 #include "engine/runtime/frame_loop.h"
 #include "engine/time/clock.h"
 #include "engine/window/window.h"
+#include "game/ui/pause_ui.h"
 
 namespace app {
 
@@ -83,6 +84,9 @@ public:
             }
             return DesktopRunResult::NoWindow;
         }
+        // Escape holds a battle on the pause screen; anywhere else (the pause screen included)
+        // it quits, as the close button does: progress is already stored.
+        window_->SetEscapeHandler([] { return inkhold::PauseUI::PauseBattle(); });
         const int errorsBeforeRenderer = errors_.Total(engine::LogLevel::Error);
         renderer_ = engine::gl::GlRenderer::Create();
         windowErrors_ += errors_.Total(engine::LogLevel::Error) - errorsBeforeRenderer;

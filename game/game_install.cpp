@@ -37,6 +37,7 @@
 #include "game/ui/game_ui.h"
 #include "game/ui/main_scene_showcase.h"
 #include "game/ui/main_ui.h"
+#include "game/ui/pause_ui.h"
 #include "game/ui/screen_listeners.h"
 #include "game/ui/setting_ui.h"
 #include "game/ui/stroke_cue.h"
@@ -98,6 +99,7 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
         .Field("InkProgressTxt", &GameUI::InkProgressTxt)
         .Field("Reward", &GameUI::Reward)
         .Field("EnemiesLeftTxt", &GameUI::EnemiesLeftTxt)
+        .Field("PauseBtn", &GameUI::PauseBtn)
         .Field("SelectionRoot1", &GameUI::SelectionRoot1)
         .Field("SelectionRoot2", &GameUI::SelectionRoot2)
         .Field("SelectionItem", &GameUI::SelectionItem);
@@ -124,6 +126,10 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
         .Field("LevelTxt", &MainUI::LevelTxt)
         .Field("ProgressTxt", &MainUI::ProgressTxt)
         .Field("MaxTestLevelBtn", &MainUI::MaxTestLevelBtn);
+    registry.Register<PauseUI>()
+        .Inherit<UIBase>()
+        .Field("ResumeBtn", &PauseUI::ResumeBtn)
+        .Field("HomeBtn", &PauseUI::HomeBtn);
     registry.Register<SettingUI>()
         .Inherit<UIBase>()
         .Field("ReturnBtn", &SettingUI::ReturnBtn)

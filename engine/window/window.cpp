@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/input/pointer.h"
@@ -78,7 +79,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     });
     glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
         if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) {
-            glfwSetWindowShouldClose(w, GLFW_TRUE);
+            Window* window = from(w);
+            if (!window->escapeHandler_ || !window->escapeHandler_()) {
+                glfwSetWindowShouldClose(w, GLFW_TRUE);
+            }
         }
     });
     int width = 0;
@@ -105,6 +109,10 @@ void Window::PollEvents() {
 
 void Window::SwapBuffers() {
     glfwSwapBuffers(window_);
+}
+
+void Window::SetEscapeHandler(std::function<bool()> handler) {
+    escapeHandler_ = std::move(handler);
 }
 
 bool Window::CloseRequested() const {

@@ -4,6 +4,7 @@
 // Events are read by PollEvents(), once per frame before the frame runs.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,8 +30,11 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Queues pointer events and screen size changes for the engine; Escape asks to close.
+    // Queues pointer events and screen size changes for the engine; Escape goes to the escape
+    // handler, and asks to close when there is none or it leaves the key alone.
     void PollEvents();
+    // Answers true when it took the key (the game paused its battle, say).
+    void SetEscapeHandler(std::function<bool()> handler);
     void SwapBuffers();
     bool CloseRequested() const;
     void RequestClose();
@@ -48,6 +52,7 @@ private:
 
     GLFWwindow* window_;
     bool buttonHeld_ = false;
+    std::function<bool()> escapeHandler_;
 };
 
 }  // namespace engine

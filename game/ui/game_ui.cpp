@@ -14,7 +14,9 @@
 #include "game/core/player_data.h"
 #include "game/effects/base_anim.h"
 #include "game/effects/scale_anim0.h"
+#include "game/ui/pause_ui.h"
 #include "game/ui/selection_entries.h"
+#include "game/widgets/click_listener.h"
 #include "game/widgets/toggle_listener.h"
 
 namespace inkhold {
@@ -60,6 +62,10 @@ void GameUI::OnOpen(const std::vector<std::any>& param) {
     }
     setSelection();
     showEnemiesLeft();
+    if (PauseBtn) {
+        ClickListener::AddCallBack(
+            *PauseBtn, [](engine::Object&, const std::any&) { PauseUI::PauseBattle(); }, {});
+    }
     const JsonRecord& ink = inkRecord();
     mInkPluPerSecond = ink.Int("ReverseNumPerSeconds");
     mInkMax = ink.Int("Max");

@@ -33,6 +33,8 @@ class GameUI : public UIBase {
     engine::Ref<engine::Object> SelectionItem;
     // What is left to beat: the enemies (coin boxes included) not yet fallen.
     engine::Ref<engine::Text> EnemiesLeftTxt;
+    // Holds the battle on the pause screen.
+    engine::Ref<engine::Object> PauseBtn;
 
     void OnOpen(const std::vector<std::any>& param) override;
     void SetInk();
