@@ -1,14 +1,15 @@
 // Rendered frames on the machine's GL (Mesa's software renderer under Xvfb in CI) at 540 x 960:
 // Scene1 with 10, 100 and 1,000 units (half each side, knights against archers, idle so that every
-// iteration draws the same crowd), the battle screen over it. One rendered frame per iteration,
-// waited for until the GPU is done. Reported: ms per frame and the frame's draw calls, and where a
-// frame's time goes: prepare_ms (our CPU side: posing and batching the parts for the main camera,
-// measured on its own), submit_ms (the whole frame's GL calls, our preparation included; on a
-// software renderer this also holds the driver's vertex work) and finish_ms (waiting for the
-// pixels), with the parts by shape, how many take the coarse meshes and their triangles. Run
-// under a display: xvfb-run -a build/default/bench/inkhold_gl_bench
-// With INKHOLD_GL_BENCH_SHOTS set to a folder, each crowd's last frame is saved there as
-// crowd-<units>.png, to look at what was timed.
+// iteration draws the same crowd), the battle screen over it; the "hurt" runs strike every unit
+// once first, as in a battle under way (their hit effects and whatever marks a struck unit). One
+// rendered frame per iteration, waited for until the GPU is done. Reported: ms per frame and the
+// frame's draw calls, and where a frame's time goes: prepare_ms (our CPU side: posing and batching
+// the parts for the main camera, measured on its own), submit_ms (the whole frame's GL calls, our
+// preparation included; on a software renderer this also holds the driver's vertex work) and
+// finish_ms (waiting for the pixels), with the parts by shape, how many take the coarse meshes and
+// their triangles. Run under a display: xvfb-run -a build/default/bench/inkhold_gl_bench With
+// INKHOLD_GL_BENCH_SHOTS set to a folder, each crowd's last frame is saved there as
+// crowd-<units>[-hurt].png, to look at what was timed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,6 +33,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/scenes.h"
 #include "engine/window/window.h"
+#include "game/battle/base_unit.h"
 #include "game/battle/unit_manager.h"
 #include "game/core/config.h"
 #include "game/game_install.h"
@@ -60,7 +62,7 @@ Stage& stage() {
     return s;
 }
 
-void placeUnits(int units) {
+void placeUnits(int units, bool hurt) {
     engine::Runtime::InstallEngineModules();
     inkhold::InstallGame();
     engine::Runtime::ResetAll();
@@ -75,21 +77,27 @@ void placeUnits(int units) {
     for (int i = 0; i < perSide; ++i) {
         float x = -6 + 12.0f * static_cast<float>(i % across) / static_cast<float>(across);
         float z = 9.0f * static_cast<float>(i / across) / static_cast<float>(across);
-        inkhold::UnitManager::Instance().CreateUnit(false, inkhold::UnitType::Knight,
-                                                    {x, 0, -8 + z}, {0, 0, 1}, 1);
-        inkhold::UnitManager::Instance().CreateUnit(true, inkhold::UnitType::Archer, {x, 0, 2 + z},
-                                                    {0, 0, -1}, 1);
+        inkhold::BaseUnit* soldier = inkhold::UnitManager::Instance().CreateUnit(
+            false, inkhold::UnitType::Knight, {x, 0, -8 + z}, {0, 0, 1}, 1);
+        inkhold::BaseUnit* enemy = inkhold::UnitManager::Instance().CreateUnit(
+            true, inkhold::UnitType::Archer, {x, 0, 2 + z}, {0, 0, -1}, 1);
+        if (hurt) {
+            // A third of their hit points: struck, and standing.
+            soldier->OnDamage(soldier->HP / 3);
+            enemy->OnDamage(enemy->HP / 3);
+        }
     }
     engine::FrameLoop::RunFrames(3, 1.0 / 60.0);
 }
 
-void saveShot(const engine::gl::GlRenderer& renderer, int units) {
+void saveShot(const engine::gl::GlRenderer& renderer, int units, bool hurt) {
     const char* folder = std::getenv("INKHOLD_GL_BENCH_SHOTS");
     if (folder == nullptr || *folder == '\0') {
         return;
     }
     const std::filesystem::path file =
-        std::filesystem::path(folder) / ("crowd-" + std::to_string(units) + ".png");
+        std::filesystem::path(folder) /
+        ("crowd-" + std::to_string(units) + (hurt ? "-hurt" : "") + ".png");
     std::string error;
     if (!engine::WritePng(renderer.ReadFramebuffer(), file, error)) {
         std::fprintf(stderr, "gl bench: cannot save %s: %s\n", file.string().c_str(),
@@ -103,7 +111,7 @@ void BM_RenderedFrame(benchmark::State& state) {
         state.SkipWithError("no GL context: run under a display (xvfb-run)");
         return;
     }
-    placeUnits(static_cast<int>(state.range(0)));
+    placeUnits(static_cast<int>(state.range(0)), state.range(1) != 0);
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) {
         return std::chrono::duration<double, std::milli>(d).count();
@@ -117,7 +125,7 @@ void BM_RenderedFrame(benchmark::State& state) {
         submitted += ms(issued - start);
         finished += ms(Clock::now() - issued);
     }
-    saveShot(*s.renderer, static_cast<int>(state.range(0)));
+    saveShot(*s.renderer, static_cast<int>(state.range(0)), state.range(1) != 0);
     const auto frames = static_cast<double>(state.iterations());
     state.counters["submit_ms"] = submitted / frames;
     state.counters["finish_ms"] = finished / frames;
@@ -163,6 +171,9 @@ void BM_RenderedFrame(benchmark::State& state) {
     state.counters["scene_draw_calls"] = s.renderer->LastSceneDrawCalls();
     state.counters["instances"] = s.renderer->LastFrameStats().instances;
 }
-BENCHMARK(BM_RenderedFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderedFrame)
+    ->ArgNames({"units", "hurt"})
+    ->ArgsProduct({{10, 100, 1000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

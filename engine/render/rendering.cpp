@@ -45,7 +45,16 @@ void registerComponents() {
     registry.Register<Renderer>()
         .Field("sharedMaterial", &Renderer::sharedMaterial)
         .Field("castShadows", &Renderer::castShadows);
-    registry.Register<ModelRenderer>().Inherit<Renderer>().Field("parts", &ModelRenderer::parts);
+    registry.Register<ModelRenderer>()
+        .Inherit<Renderer>()
+        .Field("parts", &ModelRenderer::parts)
+        .Field("ringColor", &ModelRenderer::ringColor)
+        .Field("ringRadius", &ModelRenderer::ringRadius)
+        .Field("barVisible", &ModelRenderer::barVisible)
+        .Field("barFill", &ModelRenderer::barFill)
+        .Field("barColor", &ModelRenderer::barColor)
+        .Field("barHeight", &ModelRenderer::barHeight)
+        .Field("barWidth", &ModelRenderer::barWidth);
     registry.Register<ParticleEffect>()
         .Inherit<Renderer>()
         .Field("duration", &ParticleEffect::duration)

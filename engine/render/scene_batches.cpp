@@ -109,6 +109,7 @@ void SceneBatches::Collect(const SceneView& view) {
         }
     }
     shadows_.clear();
+    bars_.clear();
     billboards_.clear();
     ribbons_.clear();
     ribbonCount_ = 0;
@@ -142,7 +143,8 @@ void SceneBatches::Collect(const SceneView& view) {
         }
     }
     if (view.culls) {
-        // Blended parts go farthest first, so that the nearer blend over them.
+        // Blended parts and bars go farthest first, so that the nearer cover them.
+        std::reverse(bars_.begin(), bars_.end());
         for (PartGroup& group : groups_) {
             if (group.blend == ShaderBlend::Opaque) {
                 continue;
@@ -190,6 +192,8 @@ void SceneBatches::addModel(const ModelRenderer& model, const ViewCulling& culli
     // Still counted as drawn when out of view: the count says what the scene holds.
     ++modelCount_;
     addShadow(model, world, worldCenter, worldHalf, half, culling);
+    // A bar may show while its model is just out of view.
+    addBar(model, world, culling);
     if (!culling.Sees(worldCenter, Length(worldHalf))) {
         return;
     }
@@ -233,7 +237,8 @@ void SceneBatches::addModel(const ModelRenderer& model, const ViewCulling& culli
 
 void SceneBatches::addShadow(const ModelRenderer& model, const Mat4& world, Vec3 worldCenter,
                              Vec3 worldHalf, Vec3 modelHalf, const ViewCulling& culling) {
-    if (!model.castShadows) {
+    const bool ringed = model.ringColor.a > 0 && model.ringRadius > 0;
+    if (!model.castShadows && !ringed) {
         return;
     }
     const float lowest = worldCenter.y - worldHalf.y;
@@ -243,13 +248,39 @@ void SceneBatches::addShadow(const ModelRenderer& model, const Mat4& world, Vec3
     const Vec3 axisX = world.TransformVector({modelHalf.x * kShadowSpread, 0, 0});
     const Vec3 axisZ = world.TransformVector({0, 0, modelHalf.z * kShadowSpread});
     const Vec3 ground{worldCenter.x, kBlobShadowHeight, worldCenter.z};
-    if (!culling.Sees(ground, Length(axisX) + Length(axisZ))) {
+    const Vec3 foot = world.TransformPoint(Vec3::Zero());
+    const float ringRadius = ringed ? Length(world.TransformVector({model.ringRadius, 0, 0})) : 0;
+    const float reach =
+        std::max(Length(axisX) + Length(axisZ),
+                 Length(Vec3{foot.x - ground.x, 0, foot.z - ground.z}) + ringRadius);
+    if (!culling.Sees(ground, reach)) {
         return;
     }
-    shadows_.push_back({ground,
-                        {axisX.x, axisX.z},
-                        {axisZ.x, axisZ.z},
-                        Clamp01(1 - std::max(lowest, 0.0f) / kShadowFadeHeight)});
+    ShadowInstance& shadow = shadows_.emplace_back();
+    shadow.center = ground;
+    shadow.halfAxisX = {axisX.x, axisX.z};
+    shadow.halfAxisZ = {axisZ.x, axisZ.z};
+    shadow.opacity =
+        model.castShadows ? Clamp01(1 - std::max(lowest, 0.0f) / kShadowFadeHeight) : 0.0f;
+    if (ringed) {
+        shadow.ringColor = model.ringColor;
+        shadow.ringCenter = {foot.x, foot.z};
+        shadow.ringRadius = ringRadius;
+    }
+}
+
+void SceneBatches::addBar(const ModelRenderer& model, const Mat4& world,
+                          const ViewCulling& culling) {
+    if (!model.barVisible || !(model.barWidth > 0)) {
+        return;
+    }
+    const Vec3 center = world.TransformPoint({0, model.barHeight, 0});
+    if (!culling.Sees(center, model.barWidth * 0.5f)) {
+        return;
+    }
+    // Not a number reads as empty, not as a bar the shader cannot split.
+    const float fill = model.barFill > 0 ? std::min(model.barFill, 1.0f) : 0.0f;
+    bars_.push_back({center, fill, {model.barWidth, model.barWidth * kBarAspect}, model.barColor});
 }
 
 void SceneBatches::addParticles(const ParticleEffect& effect) {

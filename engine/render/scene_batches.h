@@ -1,8 +1,8 @@
 // What one camera draws in a frame, gathered on the CPU into flat lists that the GL renderer
-// uploads as they are: model parts by material kind and primitive shape, blob shadows, particle
-// sprites and trail ribbons. Filled from the active renderers at the Draw stage (animation
-// poses on game time); the lists keep their capacity, so a warm frame allocates nothing. Main
-// thread only.
+// uploads as they are: model parts by material kind and primitive shape, blob shadows (with the
+// models' ground rings), particle sprites, trail ribbons and the bars over models. Filled from the
+// active renderers at the Draw stage (animation poses on game time); the lists keep their
+// capacity, so a warm frame allocates nothing. Main thread only.
 #pragma once
 
 #include <array>
@@ -52,13 +52,30 @@ struct PartInstance {
     Color color;  // the part's colour times the material's "_Color"
 };
 
-// A soft dark ellipse on the ground: centre, and its two half-axes on the ground plane (x, z).
+// A soft dark ellipse on the ground: centre, and its two half-axes on the ground plane (x, z);
+// and a ring round the model's foot drawn over it, in one instance so that a crowd's rings cost
+// no draw of their own.
 struct ShadowInstance {
     Vec3 center;
     Vec2 halfAxisX;
     Vec2 halfAxisZ;
-    float opacity = 1;  // fades as the model rises above the ground
+    float opacity = 1;  // fades as the model rises above the ground; 0 for a ring alone
+    Color ringColor = Color::Clear();  // straight (not premultiplied); alpha 0: no ring
+    Vec2 ringCenter;                   // on the ground plane (x, z): under the object's origin
+    float ringRadius = 0;              // world units, to the ring's outer edge
 };
+
+// A bar facing the camera, centred on `center`: its left `fill` (0 to 1) in `color`, the rest
+// dark. Size in world units (width, height).
+struct BarInstance {
+    Vec3 center;
+    float fill = 1;
+    Vec2 size;
+    Color color;
+};
+
+// A bar's height for its width.
+constexpr float kBarAspect = 0.2f;
 
 // Particle sprites and ribbon vertices carry premultiplied colour: alpha 0 adds light
 // (additive), any other alpha covers what is behind, so both kinds draw in one pass.
@@ -94,16 +111,18 @@ struct PartGroup {
 class SceneBatches {
 public:
     // Replaces the lists with what `view` sees now: every active ModelRenderer (posed from its
-    // Animator), the blob shadow of each that casts one, every active ParticleEffect's particles
-    // and every active TrailEffect's ribbon, on layers in the view's mask. A culling view lists
-    // opaque parts nearest first, so that the depth test spares the pixels of those behind, and
-    // blended ones farthest first, so that the nearer blend over them; and it puts round parts
-    // at most kCoarsePartPixels across in the coarse lists.
+    // Animator), the blob shadow of each that casts one or has a ground ring, the bar of each
+    // that shows one, every active ParticleEffect's particles and every active TrailEffect's
+    // ribbon, on layers in the view's mask. A culling view lists opaque parts nearest first, so
+    // that the depth test spares the pixels of those behind, and blended ones and bars farthest
+    // first, so that the nearer cover them; and it puts round parts at most kCoarsePartPixels
+    // across in the coarse lists.
     void Collect(const SceneView& view);
 
     // In the order first seen; a group left empty this frame stays (without parts) for reuse.
     const std::vector<PartGroup>& Groups() const { return groups_; }
     const std::vector<ShadowInstance>& Shadows() const { return shadows_; }
+    const std::vector<BarInstance>& Bars() const { return bars_; }
     const std::vector<BillboardInstance>& Billboards() const { return billboards_; }
     // Triangles, three vertices each.
     const std::vector<RibbonVertex>& Ribbons() const { return ribbons_; }
@@ -114,15 +133,17 @@ private:
     // The index of the group drawing alike, added when there is none yet.
     size_t groupFor(ShaderBlend blend, bool lit, const std::string& texture, float tileSize);
     void addModel(const ModelRenderer& model, const ViewCulling& culling);
-    // The model's blob, from its bounds (centre and half extents in the world, half extents in
-    // the model's own axes), unless it lies out of view.
+    // The model's blob and ring, from its bounds (centre and half extents in the world, half
+    // extents in the model's own axes), unless they lie out of view.
     void addShadow(const ModelRenderer& model, const Mat4& world, Vec3 worldCenter, Vec3 worldHalf,
                    Vec3 modelHalf, const ViewCulling& culling);
+    void addBar(const ModelRenderer& model, const Mat4& world, const ViewCulling& culling);
     void addParticles(const ParticleEffect& effect);
     void addRibbon(const TrailEffect& trail, const SceneView& view);
 
     std::vector<PartGroup> groups_;
     std::vector<ShadowInstance> shadows_;
+    std::vector<BarInstance> bars_;
     std::vector<BillboardInstance> billboards_;
     std::vector<RibbonVertex> ribbons_;
     int ribbonCount_ = 0;

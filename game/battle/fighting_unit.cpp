@@ -6,6 +6,7 @@
 #include "engine/time/clock.h"
 #include "game/battle/unit_animation.h"
 #include "game/battle/unit_effects.h"
+#include "game/battle/unit_marks.h"
 #include "game/core/config.h"
 #include "game/core/game_controller.h"
 #include "game/core/player_data.h"
@@ -23,6 +24,8 @@ void FightingUnit::OnCreate() {
     const std::string name(statName());
     Attack = static_cast<float>(record.Int(name + "Attack"));
     HP = static_cast<float>(record.Int(name + "HP"));
+    mStartHP = HP;
+    ShowUnitMarks(*this, mStartHP);
     auto* navAgent = Owner().AddComponent<engine::NavAgent>();
     navAgent->speed = Speed;
     mAgent = navAgent;
@@ -116,6 +119,7 @@ void FightingUnit::OnDamage(float attack) {
     }
     ShowHitEffect(HitPoint->GetTransform().Position());
     HP -= attack;
+    ShowUnitMarks(*this, mStartHP);
     if (HP <= 0) {
         OnDead();
     }

@@ -28,13 +28,15 @@ public:
 
     void FirstFrame() override;
     // Attack and HP from the unit table for the player's unit level (the highest level in the
-    // max-level trial), for either side; then a navigation agent at Speed.
+    // max-level trial), for either side; its side's marks (unit_marks.h); then a navigation
+    // agent at Speed.
     void OnCreate() override;
     void Waiting() override;
     void FindingTarget() override;
     void Moving() override;
     void Attackking() override;
     void OnDead() override;
+    // Takes `attack` off HP, shows the hit and the hit points left, and falls at 0 or below.
     void OnDamage(float attack) override;
 
     // Called by the attack animation event, and by nothing else in play. The plain blow: the
@@ -67,6 +69,8 @@ private:
     void turnTowards(const BaseUnit& target);
 
     engine::Ref<engine::NavAgent> mAgent;
+    // HP as the unit was made, which its health bar is measured against.
+    float mStartHP = 0;
 };
 
 }  // namespace inkhold

@@ -1,6 +1,6 @@
 // What a camera's frame is batched into before GL sees it (engine/render/scene_batches.h): model
-// parts by material kind and shape, posed from their animators; blob shadows; particle sprites;
-// trail ribbons.
+// parts by material kind and shape, posed from their animators; blob shadows and ground rings;
+// bars over models; particle sprites; trail ribbons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -353,6 +353,98 @@ TEST_F(RenderBatchingTest, NoBlobForModelsThatDoNotCastOrThatAreTheGround) {
     EXPECT_FLOAT_EQ(batches.Shadows()[0].center.y, engine::kBlobShadowHeight);
     EXPECT_LT(batches.Shadows()[0].opacity, batches.Shadows()[1].opacity);
     EXPECT_GT(batches.Shadows()[0].opacity, 0);
+}
+
+// [SECTION] Ground rings and bars
+
+TEST_F(RenderBatchingTest, ARingCirclesTheObjectsFootScaledWithItInTheBlobsInstance) {
+    const Color blue{0.2f, 0.5f, 1, 0.9f};
+    const struct {
+        const char* name;
+        bool castShadows;
+        Color ring;
+        size_t instances;
+        float opacity;
+    } cases[] = {
+        {"Ringed, with its blob", true, blue, 1, 1},
+        {"Ringed, casting no blob", false, blue, 1, 0},
+        {"Blob only", true, Color::Clear(), 1, 1},
+        {"Neither", false, Color::Clear(), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The footprint reaches forward (a levelled spear): its blob lies ahead of the foot.
+        ModelRenderer& model =
+            MakeModel(c.name,
+                      {Part(PrimitiveShape::Box, {0.5f, 1.6f, 0.4f}, {0, 0.8f, 0}),
+                       Part(PrimitiveShape::Box, {0.1f, 0.1f, 1.6f}, {0, 1, 0.8f})},
+                      {3, 0, 4});
+        model.GetTransform().SetLocalScale({2, 2, 2});
+        model.castShadows = c.castShadows;
+        model.ringColor = c.ring;
+        model.ringRadius = 0.6f;
+
+        batches.Collect(view);
+
+        ASSERT_EQ(batches.Shadows().size(), c.instances);
+        if (c.instances > 0) {
+            const engine::ShadowInstance& shadow = batches.Shadows()[0];
+            EXPECT_FLOAT_EQ(shadow.opacity, c.opacity);
+            EXPECT_GT(shadow.center.z, 4.5f);
+            ExpectNear(shadow.ringColor, c.ring);
+            if (c.ring.a > 0) {
+                EXPECT_EQ(shadow.ringCenter, engine::Vec2(3, 4));
+                EXPECT_NEAR(shadow.ringRadius, 1.2f, 1e-5f);
+            }
+        }
+        World::Get().QueueDestroy(model.Owner());
+        World::Get().FlushDestroyed();
+    }
+}
+
+TEST_F(RenderBatchingTest, ABarShowsOverTheModelWhileVisibleWithItsFillKeptInRange) {
+    const struct {
+        float fill;
+        float drawn;
+    } fills[] = {{0.25f, 0.25f}, {1.7f, 1}, {-0.5f, 0}, {std::nanf(""), 0}};
+    ModelRenderer& model = MakeModel("Soldier", Soldier(), {3, 0, 4});
+    model.GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    model.barHeight = 2;
+    model.barWidth = 1;
+    model.barColor = {1, 0, 0, 1};
+
+    batches.Collect(view);
+    EXPECT_TRUE(batches.Bars().empty());
+
+    model.barVisible = true;
+    for (const auto& f : fills) {
+        SCOPED_TRACE(f.fill);
+        model.barFill = f.fill;
+        batches.Collect(view);
+        ASSERT_EQ(batches.Bars().size(), 1u);
+        const engine::BarInstance& bar = batches.Bars()[0];
+        // Its height scales with the object; its width is the world's.
+        EXPECT_EQ(bar.center, Vec3(3, 3, 4));
+        EXPECT_FLOAT_EQ(bar.size.x, 1);
+        EXPECT_FLOAT_EQ(bar.size.y, engine::kBarAspect);
+        EXPECT_FLOAT_EQ(bar.fill, f.drawn);
+        ExpectNear(bar.color, {1, 0, 0, 1});
+    }
+}
+
+TEST_F(RenderBatchingTest, ACullingViewListsBarsInViewFarthestFirst) {
+    const float depths[] = {0, 30, 10, -20};  // the last is behind the eye
+    for (float z : depths) {
+        MakeModel("Soldier", Soldier(), {0, 0, z}).barVisible = true;
+    }
+    const SceneView culling = ViewFromBehindTheOrigin();
+
+    batches.Collect(culling);
+
+    ASSERT_EQ(batches.Bars().size(), 3u);
+    EXPECT_FLOAT_EQ(batches.Bars()[0].center.z, 30);
+    EXPECT_FLOAT_EQ(batches.Bars()[1].center.z, 10);
+    EXPECT_FLOAT_EQ(batches.Bars()[2].center.z, 0);
 }
 
 // [SECTION] Particles and trails

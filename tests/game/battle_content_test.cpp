@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/model_pose.h"
 #include "engine/render/model_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/trail_effect.h"
@@ -129,9 +132,20 @@ TEST_F(BattleContentTest, EveryUnitTemplateOfTheTableIsComplete) {
                     EXPECT_GT(dynamic_cast<inkhold::Giant&>(*unit).AttackArea, 0);
                 }
                 // The player's side is blue, the enemy's red.
-                engine::Color body =
-                    unit->Owner().GetComponent<engine::ModelRenderer>()->parts[2].color;
+                const auto& model = *unit->Owner().GetComponent<engine::ModelRenderer>();
+                engine::Color body = model.parts[2].color;
                 EXPECT_EQ(enemy, body.r > body.b);
+                // The health bar floats clear of the model standing at rest.
+                std::vector<engine::Mat4> rest;
+                engine::PoseModel(model.parts, {}, rest);
+                float top = 0;
+                for (const engine::Mat4& m : rest) {
+                    const float halfHeight =
+                        0.5f * (std::fabs(m.m[0][1]) + std::fabs(m.m[1][1]) + std::fabs(m.m[2][1]));
+                    top = std::max(top, m.m[3][1] + halfHeight);
+                }
+                EXPECT_GT(model.barHeight, top + 0.1f);
+                EXPECT_LT(model.barHeight, top + 0.6f);
             }
         }
     }

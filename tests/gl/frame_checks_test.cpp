@@ -1,6 +1,6 @@
 // Real frames from the GL renderer: every screen draws without GL errors, a battle shows each
-// side's colour where its soldiers stand, and the number of draw calls does not grow with the
-// number of units.
+// side's colour where its soldiers stand and round their feet, a struck unit's bar shows what it
+// has left, and the number of draw calls does not grow with the number of units, struck or not.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/bot/battle_bot.h"
 #include "engine/core/object.h"
@@ -15,6 +17,7 @@
 #include "engine/host/host_bridge.h"
 #include "engine/input/pointer.h"
 #include "engine/render/camera.h"
+#include "engine/render/model_renderer.h"
 #include "engine/render/rgba_image.h"
 #include "engine/scene/scenes.h"
 #include "game/battle/base_unit.h"
@@ -177,29 +180,98 @@ TEST_F(FrameChecks, BattleShowsEachSidesColourWhereItsSoldiersStand) {
     EXPECT_LT(sideColour(UnitManager::Instance().EnemyUnits), -0.15f);
 }
 
-TEST_F(FrameChecks, DrawCallsStayFlatFromTenToAThousandUnits) {
+TEST_F(FrameChecks, DrawCallsStayFlatFromTenToAThousandUnitsStruckOrNot) {
     inkhold::Config::Instance().LoadAll();
-    auto drawCallsWith = [&](int perSide) {
+    auto drawCallsWith = [&](int perSide, bool struck) {
         EXPECT_TRUE(engine::Scenes::LoadNow("Scene1"));
         UnitManager::Instance().ClearUnits();
         int across = static_cast<int>(std::ceil(std::sqrt(perSide)));
         for (int i = 0; i < perSide; ++i) {
             float x = -6 + 12.0f * (i % across) / across;
             float z = 9.0f * (i / across) / across;
-            UnitManager::Instance().CreateUnit(false, inkhold::UnitType::Knight, {x, 0, -8 + z},
-                                               {0, 0, 1}, 1);
-            UnitManager::Instance().CreateUnit(true, inkhold::UnitType::Archer, {x, 0, 2 + z},
-                                               {0, 0, -1}, 1);
+            inkhold::BaseUnit* soldier = UnitManager::Instance().CreateUnit(
+                false, inkhold::UnitType::Knight, {x, 0, -8 + z}, {0, 0, 1}, 1);
+            inkhold::BaseUnit* enemy = UnitManager::Instance().CreateUnit(
+                true, inkhold::UnitType::Archer, {x, 0, 2 + z}, {0, 0, -1}, 1);
+            if (struck) {
+                soldier->OnDamage(soldier->HP / 3);
+                enemy->OnDamage(enemy->HP / 3);
+            }
         }
         Step(2);
         EXPECT_EQ(Renderer().LastFrameStats().glErrors, 0);
         return Renderer().LastSceneDrawCalls();
     };
-    int few = drawCallsWith(5);
-    int many = drawCallsWith(500);
-    EXPECT_GT(few, 0);
-    EXPECT_EQ(many, few);
-    EXPECT_GE(Renderer().LastFrameStats().instances, 1000 * 8);
+    for (bool struck : {false, true}) {
+        SCOPED_TRACE(struck ? "struck" : "idle");
+        int few = drawCallsWith(5, struck);
+        int many = drawCallsWith(500, struck);
+        EXPECT_GT(few, 0);
+        EXPECT_EQ(many, few);
+        // Each struck unit adds its bar, as an instance of the same draw.
+        EXPECT_GE(Renderer().LastFrameStats().instances, 1000 * (struck ? 9 : 8));
+    }
+}
+
+TEST_F(FrameChecks, RingsShowEachSideRoundItsFeetAndABarWhatAStruckUnitHasLeft) {
+    inkhold::Config::Instance().LoadAll();
+    ASSERT_TRUE(engine::Scenes::LoadNow("Scene1"));
+    UnitManager::Instance().ClearUnits();
+    inkhold::BaseUnit* soldier = UnitManager::Instance().CreateUnit(
+        false, inkhold::UnitType::Knight, {-3, 0, -4}, {0, 0, 1}, 1);
+    inkhold::BaseUnit* enemy = UnitManager::Instance().CreateUnit(true, inkhold::UnitType::Knight,
+                                                                  {3, 0, -4}, {0, 0, -1}, 1);
+    soldier->OnDamage(soldier->HP * 0.75f);
+    enemy->OnDamage(enemy->HP * 0.75f);
+    Step(2);
+    const engine::RgbaImage ringed = Renderer().ReadFramebuffer();
+    const engine::Camera& camera = *engine::Camera::Main();
+    auto colourAt = [&](const engine::RgbaImage& frame, engine::Vec3 world) {
+        engine::Vec3 screen = camera.WorldToScreenPoint(world);
+        EXPECT_GT(screen.z, 0);
+        return AverageAround(frame, {screen.x, screen.y}, 1);
+    };
+    auto blueOverRed = [](engine::Color c) { return c.b - c.r; };
+
+    // On the ground either side of each knight, inside its ring's band, against the same frame
+    // drawn without rings.
+    std::vector<std::pair<engine::Vec3, float>> beside;  // point, blue over red with the ring
+    for (const inkhold::BaseUnit* unit : {soldier, enemy}) {
+        auto& model = *unit->Owner().GetComponent<engine::ModelRenderer>();
+        const engine::Vec3 foot = unit->GetTransform().Position();
+        const float band = model.ringRadius * 0.9f;
+        for (float side : {-1.0f, 1.0f}) {
+            const engine::Vec3 point = foot + engine::Vec3{side * band, 0.03f, 0};
+            beside.push_back({point, blueOverRed(colourAt(ringed, point))});
+        }
+        model.ringColor.a = 0;
+    }
+    Step(1);
+    const engine::RgbaImage bare = Renderer().ReadFramebuffer();
+    for (size_t i = 0; i < beside.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << (i < 2 ? "soldier" : "enemy") << " side " << i % 2);
+        const float shift = beside[i].second - blueOverRed(colourAt(bare, beside[i].first));
+        if (i < 2) {
+            EXPECT_GT(shift, 0.2f);
+        } else {
+            EXPECT_LT(shift, -0.2f);
+        }
+    }
+
+    // A quarter of each bar is filled in its side's colour; the rest is a dark trough.
+    const engine::Vec3 right = camera.GetTransform().Right();
+    for (const inkhold::BaseUnit* unit : {soldier, enemy}) {
+        SCOPED_TRACE(unit == soldier ? "soldier" : "enemy");
+        const auto& model = *unit->Owner().GetComponent<engine::ModelRenderer>();
+        ASSERT_TRUE(model.barVisible);
+        const engine::Vec3 center =
+            unit->GetTransform().LocalToWorld().TransformPoint({0, model.barHeight, 0});
+        const engine::Color filled = colourAt(bare, center - right * (model.barWidth * 0.375f));
+        const engine::Color trough = colourAt(bare, center + right * (model.barWidth * 0.25f));
+        EXPECT_EQ(blueOverRed(filled) > 0, unit == soldier);
+        EXPECT_GT(std::fabs(blueOverRed(filled)), 0.4f);
+        EXPECT_LT(trough.r + trough.g + trough.b, 0.6f);
+    }
 }
 
 }  // namespace

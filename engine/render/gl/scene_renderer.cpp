@@ -23,9 +23,13 @@ namespace {
 // The vertex layouts below read these structs as they are.
 static_assert(sizeof(MeshVertex) == 20);
 static_assert(sizeof(PartInstance) == 80);
-static_assert(sizeof(ShadowInstance) == 32);
+static_assert(sizeof(ShadowInstance) == 60);
+static_assert(offsetof(ShadowInstance, ringRadius) ==
+              offsetof(ShadowInstance, ringCenter) + 2 * sizeof(float));
 static_assert(sizeof(BillboardInstance) == 32);
 static_assert(sizeof(RibbonVertex) == 32);
+static_assert(sizeof(BarInstance) == 40);
+static_assert(offsetof(BarInstance, fill) == offsetof(BarInstance, center) + 3 * sizeof(float));
 
 // The instance attributes of the model program (scene_shaders.h): four matrix columns, then the
 // colour.
@@ -100,17 +104,19 @@ struct SceneRenderer::State {
         GLint viewProjection = -1, lit = -1, textured = -1, tileSize = -1, blend = -1, texture = -1;
     };
 
-    GLuint modelProgram = 0, shadowProgram = 0, billboardProgram = 0, ribbonProgram = 0;
+    GLuint modelProgram = 0, shadowProgram = 0, billboardProgram = 0, ribbonProgram = 0,
+           barProgram = 0;
     ModelUniforms model;
     GLint shadowViewProjection = -1, billboardViewProjection = -1, billboardRight = -1,
-          billboardUp = -1, ribbonViewProjection = -1;
+          billboardUp = -1, ribbonViewProjection = -1, barViewProjection = -1, barRight = -1,
+          barUp = -1;
 
     GLuint meshBuffer = 0, indexBuffer = 0, quadBuffer = 0;
     // Where each mesh's indices start in indexBuffer (bytes) and how many it has.
     std::array<size_t, kMeshCount> meshFirst{};
     std::array<GLsizei, kMeshCount> meshCount{};
-    GLuint modelVao = 0, shadowVao = 0, billboardVao = 0, ribbonVao = 0;
-    StreamBuffer parts, shadows, billboards, ribbons;
+    GLuint modelVao = 0, shadowVao = 0, billboardVao = 0, ribbonVao = 0, barVao = 0;
+    StreamBuffer parts, shadows, billboards, ribbons, bars;
 
     SpriteTextures textures;
     TargetSurfaces targets;
@@ -119,10 +125,11 @@ struct SceneRenderer::State {
     size_t warmUpStep = 0;
 
     ~State() {
-        for (GLuint program : {modelProgram, shadowProgram, billboardProgram, ribbonProgram}) {
+        for (GLuint program :
+             {modelProgram, shadowProgram, billboardProgram, ribbonProgram, barProgram}) {
             glDeleteProgram(program);
         }
-        for (GLuint vao : {modelVao, shadowVao, billboardVao, ribbonVao}) {
+        for (GLuint vao : {modelVao, shadowVao, billboardVao, ribbonVao, barVao}) {
             glDeleteVertexArrays(1, &vao);
         }
         for (GLuint buffer : {meshBuffer, indexBuffer, quadBuffer}) {
@@ -137,6 +144,8 @@ struct SceneRenderer::State {
     void useOpaqueState();
     // Over the opaque parts, without writing depth.
     void useBlendedState(bool cullsBackFaces);
+    // Blended over the whole scene, without the depth test.
+    void useBarState();
     // Makes the warm-up draw `step` (the kinds of draw a frame makes, the first screens' first);
     // false past the last.
     bool warmUp(size_t step);
@@ -152,6 +161,7 @@ struct SceneRenderer::State {
     void drawShadows(const Mat4& viewProjection, RenderStats& stats);
     void drawBillboards(const Mat4& view, const Mat4& viewProjection, RenderStats& stats);
     void drawRibbons(const Mat4& viewProjection, RenderStats& stats);
+    void drawBars(const Mat4& view, const Mat4& viewProjection, RenderStats& stats);
 };
 
 bool SceneRenderer::State::buildPrograms() {
@@ -160,7 +170,9 @@ bool SceneRenderer::State::buildPrograms() {
     shadowProgram = BuildProgram("scene blob shadows", kShadowVertex, kShadowFragment);
     billboardProgram = BuildProgram("scene particles", kBillboardVertex, kBillboardFragment);
     ribbonProgram = BuildProgram("scene trails", kRibbonVertex, kRibbonFragment);
-    if (modelProgram == 0 || shadowProgram == 0 || billboardProgram == 0 || ribbonProgram == 0) {
+    barProgram = BuildProgram("scene bars", kBarVertex, kBarFragment);
+    if (modelProgram == 0 || shadowProgram == 0 || billboardProgram == 0 || ribbonProgram == 0 ||
+        barProgram == 0) {
         return false;
     }
     model.viewProjection = glGetUniformLocation(modelProgram, "u_viewProjection");
@@ -174,6 +186,9 @@ bool SceneRenderer::State::buildPrograms() {
     billboardRight = glGetUniformLocation(billboardProgram, "u_cameraRight");
     billboardUp = glGetUniformLocation(billboardProgram, "u_cameraUp");
     ribbonViewProjection = glGetUniformLocation(ribbonProgram, "u_viewProjection");
+    barViewProjection = glGetUniformLocation(barProgram, "u_viewProjection");
+    barRight = glGetUniformLocation(barProgram, "u_cameraRight");
+    barUp = glGetUniformLocation(barProgram, "u_cameraUp");
     glUseProgram(modelProgram);
     glUniform1i(model.texture, 0);
     glUseProgram(0);
@@ -236,6 +251,8 @@ void SceneRenderer::State::buildVertexArrays() {
     floatAttribute(1, 3, sizeof(ShadowInstance), offsetof(ShadowInstance, center), 1);
     floatAttribute(2, 4, sizeof(ShadowInstance), offsetof(ShadowInstance, halfAxisX), 1);
     floatAttribute(3, 1, sizeof(ShadowInstance), offsetof(ShadowInstance, opacity), 1);
+    floatAttribute(4, 4, sizeof(ShadowInstance), offsetof(ShadowInstance, ringColor), 1);
+    floatAttribute(5, 3, sizeof(ShadowInstance), offsetof(ShadowInstance, ringCenter), 1);
 
     glGenVertexArrays(1, &billboardVao);
     glBindVertexArray(billboardVao);
@@ -253,13 +270,23 @@ void SceneRenderer::State::buildVertexArrays() {
     floatAttribute(1, 4, sizeof(RibbonVertex), offsetof(RibbonVertex, color), 0);
     floatAttribute(2, 1, sizeof(RibbonVertex), offsetof(RibbonVertex, across), 0);
 
+    glGenVertexArrays(1, &barVao);
+    glBindVertexArray(barVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    floatAttribute(0, 2, 2 * sizeof(float), 0, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, bars.Id());
+    floatAttribute(1, 4, sizeof(BarInstance), offsetof(BarInstance, center), 1);
+    floatAttribute(2, 2, sizeof(BarInstance), offsetof(BarInstance, size), 1);
+    floatAttribute(3, 4, sizeof(BarInstance), offsetof(BarInstance, color), 1);
+
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void SceneRenderer::State::useOpaqueState() {
     // Opaque parts write depth; everything after blends over them without writing it, in the
-    // order blob shadows (on the ground), blended parts, particles, trails.
+    // order blob shadows (on the ground), blended parts, particles, trails; and last the bars,
+    // over everything, so that no model hides the state of another.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -278,6 +305,11 @@ void SceneRenderer::State::useBlendedState(bool cullsBackFaces) {
     } else {
         glDisable(GL_CULL_FACE);
     }
+}
+
+void SceneRenderer::State::useBarState() {
+    useBlendedState(false);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::State::drawCamera(const Camera& camera, int viewportHeight,
@@ -304,6 +336,10 @@ void SceneRenderer::State::drawCamera(const Camera& camera, int viewportHeight,
     stats.glErrors += CheckErrors("scene: particles");
     drawRibbons(viewProjection, stats);
     stats.glErrors += CheckErrors("scene: trails");
+
+    useBarState();
+    drawBars(view, viewProjection, stats);
+    stats.glErrors += CheckErrors("scene: bars");
 }
 
 bool SceneRenderer::State::warmUp(size_t step) {
@@ -331,7 +367,8 @@ bool SceneRenderer::State::warmUp(size_t step) {
             return true;
         case 2: {
             useBlendedState(false);
-            const ShadowInstance shadow{{0, 0, 0}, {1e-4f, 0}, {0, 1e-4f}, 1};
+            const ShadowInstance shadow{{0, 0, 0},      {1e-4f, 0}, {0, 1e-4f}, 1,
+                                        Color::White(), {0, 0},     1e-4f};
             shadows.Upload(&shadow, sizeof(shadow));
             glUseProgram(shadowProgram);
             glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, &identity.m[0][0]);
@@ -363,6 +400,16 @@ bool SceneRenderer::State::warmUp(size_t step) {
             glUniformMatrix4fv(ribbonViewProjection, 1, GL_FALSE, &identity.m[0][0]);
             glBindVertexArray(ribbonVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
+            return true;
+        }
+        case 6: {
+            useBarState();
+            const BarInstance bar{{0, 0, 0}, 0.5f, {1e-4f, 1e-4f}, Color::White()};
+            bars.Upload(&bar, sizeof(bar));
+            glUseProgram(barProgram);
+            glUniformMatrix4fv(barViewProjection, 1, GL_FALSE, &identity.m[0][0]);
+            glBindVertexArray(barVao);
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
             return true;
         }
         default:
@@ -485,6 +532,26 @@ void SceneRenderer::State::drawRibbons(const Mat4& viewProjection, RenderStats& 
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.size()));
     ++stats.drawCalls;
     stats.instances += batches.RibbonCount();
+}
+
+void SceneRenderer::State::drawBars(const Mat4& view, const Mat4& viewProjection,
+                                    RenderStats& stats) {
+    const std::vector<BarInstance>& list = batches.Bars();
+    if (list.empty()) {
+        return;
+    }
+    bars.Upload(list.data(), list.size() * sizeof(BarInstance));
+    // The view's first two rows are the camera's right and up in world space.
+    const float right[3] = {view.m[0][0], view.m[1][0], view.m[2][0]};
+    const float up[3] = {view.m[0][1], view.m[1][1], view.m[2][1]};
+    glUseProgram(barProgram);
+    glUniformMatrix4fv(barViewProjection, 1, GL_FALSE, &viewProjection.m[0][0]);
+    glUniform3fv(barRight, 1, right);
+    glUniform3fv(barUp, 1, up);
+    glBindVertexArray(barVao);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.size()));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(list.size());
 }
 
 bool SceneRenderer::WarmUpNext() {
