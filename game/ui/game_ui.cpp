@@ -132,7 +132,7 @@ void GameUI::showEnemiesLeft() {
     }
     if (left != mShownEnemiesLeft) {
         mShownEnemiesLeft = left;
-        EnemiesLeftTxt->text = "Enemies left: " + std::to_string(left);
+        EnemiesLeftTxt->text = "Enemies: " + std::to_string(left);
     }
 }
 

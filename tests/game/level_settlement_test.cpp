@@ -209,13 +209,13 @@ TEST_F(SettlementTest, TheBattleScreenCountsTheEnemiesLeft) {
     ASSERT_NE(screen, nullptr);
     const size_t enemies = UnitManager::Instance().EnemyUnits.size();
     Step();
-    EXPECT_EQ(screen->EnemiesLeftTxt->text, "Enemies left: " + std::to_string(enemies));
+    EXPECT_EQ(screen->EnemiesLeftTxt->text, "Enemies: " + std::to_string(enemies));
     inkhold::BaseUnit* first = UnitManager::Instance().EnemyUnits.begin()->second.get();
     first->OnDamage(first->HP + 1);
     Step();
-    EXPECT_EQ(screen->EnemiesLeftTxt->text, "Enemies left: " + std::to_string(enemies - 1));
+    EXPECT_EQ(screen->EnemiesLeftTxt->text, "Enemies: " + std::to_string(enemies - 1));
     KillEveryEnemy();
-    EXPECT_EQ(screen->EnemiesLeftTxt->text, "Enemies left: 0");
+    EXPECT_EQ(screen->EnemiesLeftTxt->text, "Enemies: 0");
 }
 
 }  // namespace
