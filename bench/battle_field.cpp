@@ -23,7 +23,11 @@
 namespace bench {
 namespace {
 
-constexpr float kEndless = 1e9f;  // hit points nobody gets through during a run
+// Hit points nobody gets through during a run, low enough that every blow shows in them: floats
+// near a million are 1/16 apart, so a blow of a few points (the tables' attacks are whole numbers)
+// changes them exactly, and the digest sees every hit. (At a billion they are 64 apart, and blows
+// under 32 left no trace.)
+constexpr float kEndless = 1e6f;
 // Neighbours in a formation stand this far apart: about as a drawn stroke spaces them.
 constexpr float kSpacing = 1.2f;
 constexpr float kGap = 4;  // between the two sides' fronts
