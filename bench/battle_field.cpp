@@ -16,6 +16,7 @@
 #include "engine/scene/scenes.h"
 #include "game/battle/castal.h"
 #include "game/battle/unit_manager.h"
+#include "game/battle/unit_spatial_index.h"
 #include "game/core/config.h"
 #include "game/core/game_controller.h"
 #include "game/game_install.h"
@@ -74,7 +75,8 @@ void StartBattle(const BattleField& field) {
     engine::Runtime::ResetAll();
     engine::Resources::SetAssetsRoot(INKHOLD_ASSETS_DIR);
     engine::Runtime::LoadProjectSettings(INKHOLD_ASSETS_DIR);
-    inkhold::UnitManager::SetReferenceSearch(field.referenceSearch);
+    inkhold::UnitManager::SetReferenceSearch(field.search == Search::Reference);
+    inkhold::UnitSpatialIndex::SetPlainWalk(field.search == Search::PlainWalk);
     inkhold::Config::Instance().LoadAll();
     engine::Scenes::LoadNow("Scene1");
     inkhold::GameController::Instance().SetCurLevelState(inkhold::LevelState::CountingDown);
@@ -123,6 +125,19 @@ uint64_t BattleDigest() {
 void EndBattle() {
     engine::Runtime::ResetAll();
     inkhold::UnitManager::SetReferenceSearch(false);
+    inkhold::UnitSpatialIndex::SetPlainWalk(false);
+}
+
+const char* SearchName(Search search) {
+    switch (search) {
+        case Search::Indexed:
+            return "indexed";
+        case Search::PlainWalk:
+            return "plain";
+        case Search::Reference:
+            return "reference";
+    }
+    return "?";
 }
 
 }  // namespace bench

@@ -10,10 +10,18 @@
 
 namespace bench {
 
+// How units find the nearest opposing unit; every way gives the same answers.
+enum class Search {
+    Indexed,    // the spatial index's tree (the game's own way)
+    PlainWalk,  // every position of a plain array in turn (UnitSpatialIndex::SetPlainWalk)
+    Reference,  // the registry walked through handles (UnitManager::SetReferenceSearch)
+};
+// "indexed", "plain" or "reference".
+const char* SearchName(Search search);
+
 struct BattleField {
     int perSide = 0;
-    // Units walk the registries instead of the spatial index (UnitManager::SetReferenceSearch).
-    bool referenceSearch = false;
+    Search search = Search::Indexed;
 };
 
 // Boots a fresh run, places both sides and runs one second of frames: the fronts have met.
