@@ -28,7 +28,7 @@ namespace {
 // near a million are 1/16 apart, so a blow of a few points (the tables' attacks are whole numbers)
 // changes them exactly, and the digest sees every hit. (At a billion they are 64 apart, and blows
 // under 32 left no trace.)
-constexpr float kEndless = 1e6f;
+constexpr float kHitPoints = 1e6f;
 // Neighbours in a formation stand this far apart: about as a drawn stroke spaces them.
 constexpr float kSpacing = 1.2f;
 constexpr float kGap = 4;  // between the two sides' fronts
@@ -44,7 +44,7 @@ void placeSide(bool enemy, int count, int columns) {
         const float z = facing * (kGap / 2 + kSpacing * static_cast<float>(i / columns));
         inkhold::BaseUnit* unit = inkhold::UnitManager::Instance().CreateUnit(
             enemy, kTypes[i % std::size(kTypes)], {x, 0, z}, {0, 0, -facing}, 1);
-        unit->HP = kEndless;
+        unit->HP = kHitPoints;
     }
 }
 
@@ -80,7 +80,7 @@ void StartBattle(const BattleField& field) {
     inkhold::Config::Instance().LoadAll();
     engine::Scenes::LoadNow("Scene1");
     inkhold::GameController::Instance().SetCurLevelState(inkhold::LevelState::CountingDown);
-    inkhold::Castal::Instance->HP = kEndless;
+    inkhold::Castal::Instance->HP = kHitPoints;
     const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(2.0 * field.perSide))));
     const int rows = (field.perSide + columns - 1) / columns;
     fitField(columns, rows);
