@@ -16,6 +16,7 @@
 #include "engine/scene/scenes.h"
 #include "game/battle/castal.h"
 #include "game/battle/unit_manager.h"
+#include "game/battle/unit_spatial_index.h"
 #include "game/core/config.h"
 #include "game/core/game_controller.h"
 #include "game/game_install.h"
@@ -23,7 +24,11 @@
 namespace bench {
 namespace {
 
-constexpr float kEndless = 1e9f;  // hit points nobody gets through during a run
+// Hit points nobody gets through during a run, low enough that every blow shows in them: floats
+// near a million are 1/16 apart, so a blow of a few points (the tables' attacks are whole numbers)
+// changes them exactly, and the digest sees every hit. (At a billion they are 64 apart, and blows
+// under 32 left no trace.)
+constexpr float kHitPoints = 1e6f;
 // Neighbours in a formation stand this far apart: about as a drawn stroke spaces them.
 constexpr float kSpacing = 1.2f;
 constexpr float kGap = 4;  // between the two sides' fronts
@@ -39,7 +44,7 @@ void placeSide(bool enemy, int count, int columns) {
         const float z = facing * (kGap / 2 + kSpacing * static_cast<float>(i / columns));
         inkhold::BaseUnit* unit = inkhold::UnitManager::Instance().CreateUnit(
             enemy, kTypes[i % std::size(kTypes)], {x, 0, z}, {0, 0, -facing}, 1);
-        unit->HP = kEndless;
+        unit->HP = kHitPoints;
     }
 }
 
@@ -70,11 +75,12 @@ void StartBattle(const BattleField& field) {
     engine::Runtime::ResetAll();
     engine::Resources::SetAssetsRoot(INKHOLD_ASSETS_DIR);
     engine::Runtime::LoadProjectSettings(INKHOLD_ASSETS_DIR);
-    inkhold::UnitManager::SetReferenceSearch(field.referenceSearch);
+    inkhold::UnitManager::SetReferenceSearch(field.search == Search::Reference);
+    inkhold::UnitSpatialIndex::SetPlainWalk(field.search == Search::PlainWalk);
     inkhold::Config::Instance().LoadAll();
     engine::Scenes::LoadNow("Scene1");
     inkhold::GameController::Instance().SetCurLevelState(inkhold::LevelState::CountingDown);
-    inkhold::Castal::Instance->HP = kEndless;
+    inkhold::Castal::Instance->HP = kHitPoints;
     const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(2.0 * field.perSide))));
     const int rows = (field.perSide + columns - 1) / columns;
     fitField(columns, rows);
@@ -119,6 +125,19 @@ uint64_t BattleDigest() {
 void EndBattle() {
     engine::Runtime::ResetAll();
     inkhold::UnitManager::SetReferenceSearch(false);
+    inkhold::UnitSpatialIndex::SetPlainWalk(false);
+}
+
+const char* SearchName(Search search) {
+    switch (search) {
+        case Search::Indexed:
+            return "indexed";
+        case Search::PlainWalk:
+            return "plain";
+        case Search::Reference:
+            return "reference";
+    }
+    return "?";
 }
 
 }  // namespace bench

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Frame time against units per side, for both unit searches, as an SVG (log-log axes).
+"""Frame time against units per side, for the spatial index and its two baselines (the plain-array
+walk and the registry walk), as an SVG (log-log axes).
 
 Reads the JSON lines that bench/run/battle_run.cpp prints (one battle per line), writes the plot:
 
@@ -14,7 +15,8 @@ import sys
 
 WIDTH, HEIGHT = 640, 420
 LEFT, RIGHT, TOP, BOTTOM = 70, 150, 30, 55
-COLOURS = {"indexed": "#1f77b4", "reference": "#d62728"}
+COLOURS = {"indexed": "#1f77b4", "plain": "#ff7f0e", "reference": "#d62728"}
+LABELS = {"indexed": "spatial index", "plain": "plain-array walk", "reference": "registry walk"}
 GOAL_MS = 2.0
 
 
@@ -98,7 +100,8 @@ def plot(series):
         legend_y = TOP + 20 + 20 * row
         out.append(f'<line x1="{WIDTH - RIGHT + 8}" y1="{legend_y}" x2="{WIDTH - RIGHT + 28}" '
                    f'y2="{legend_y}" stroke="{colour}" stroke-width="2"/>')
-        out.append(f'<text x="{WIDTH - RIGHT + 34}" y="{legend_y + 4}">{name}</text>')
+        out.append(f'<text x="{WIDTH - RIGHT + 34}" y="{legend_y + 4}">'
+                   f"{LABELS.get(name, name)}</text>")
     out.append("</svg>")
     return "\n".join(out) + "\n"
 

@@ -1,7 +1,8 @@
 // inkhold_battle_run: one scripted battle per process (bench/battle_field.h), for the figures
 // that need a process of their own: peak resident memory, and heap allocations in steady frames
 // (counted by bench/counting_allocator). Prints one line of JSON:
-//   inkhold_battle_run --per-side N [--frames F] [--reference-search] [--expect-no-allocations]
+//   inkhold_battle_run --per-side N [--frames F] [--plain-search | --reference-search]
+//                      [--expect-no-allocations]
 // ms_per_frame is the median frame of the F measured frames in CPU time of the main thread (the
 // machine may be shared: time spent waiting for a core is not the game's), ms_wall_per_frame the
 // median in wall-clock time, digest a hash of every unit's place, facing, state and hit points
@@ -42,7 +43,7 @@ double peakResidentMegabytes() {
 int usage(const char* problem) {
     std::fprintf(stderr,
                  "inkhold_battle_run: %s\nusage: inkhold_battle_run --per-side N [--frames F] "
-                 "[--reference-search] [--expect-no-allocations]\n",
+                 "[--plain-search | --reference-search] [--expect-no-allocations]\n",
                  problem);
     return 2;
 }
@@ -61,7 +62,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--frames" && hasValue) {
             frames = std::atoi(argv[++i]);
         } else if (arg == "--reference-search") {
-            field.referenceSearch = true;
+            field.search = bench::Search::Reference;
+        } else if (arg == "--plain-search") {
+            field.search = bench::Search::PlainWalk;
         } else if (arg == "--expect-no-allocations") {
             expectNoAllocations = true;
         } else {
@@ -99,9 +102,9 @@ int main(int argc, char** argv) {
         "{\"per_side\": %d, \"search\": \"%s\", \"frames\": %d, \"ms_per_frame\": %.4f, "
         "\"ms_fastest_frame\": %.4f, \"ms_wall_per_frame\": %.4f, \"peak_rss_mb\": %.1f, "
         "\"allocations\": %zu, \"frames_that_allocated\": %zu, \"digest\": \"%016llx\"}\n",
-        field.perSide, field.referenceSearch ? "reference" : "indexed", frames,
-        median(seconds) * 1e3, *std::min_element(seconds.begin(), seconds.end()) * 1e3,
-        median(wallSeconds) * 1e3, peakResidentMegabytes(), allocations, framesThatAllocated,
+        field.perSide, bench::SearchName(field.search), frames, median(seconds) * 1e3,
+        *std::min_element(seconds.begin(), seconds.end()) * 1e3, median(wallSeconds) * 1e3,
+        peakResidentMegabytes(), allocations, framesThatAllocated,
         static_cast<unsigned long long>(digest));
     return expectNoAllocations && allocations > 0 ? 1 : 0;
 }

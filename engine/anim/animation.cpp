@@ -101,7 +101,7 @@ namespace Animation {
 void Install() {
     ComponentRegistry::Get()
         .Register<Animator>()
-        .ResourcePathField("controller", &Animator::controller)
+        .Field("controller", &Animator::controller)
         .Field("speed", &Animator::speed);
 }
 

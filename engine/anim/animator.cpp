@@ -10,9 +10,14 @@
 namespace engine {
 
 const AnimController* Animator::Controller() {
-    if (controller != loadedPath_) {
-        loadedPath_ = controller;
-        controller_ = controller.empty() ? nullptr : AnimControllers::Load(controller);
+    // The text is compared only after a write: most frames read the controller and nothing else.
+    if (controller.Writes() == seenPathWrites_) {
+        return controller_;
+    }
+    seenPathWrites_ = controller.Writes();
+    if (controller.Text() != loadedPath_) {
+        loadedPath_ = controller.Text();
+        controller_ = controller.empty() ? nullptr : AnimControllers::Load(loadedPath_);
         state_ = nullptr;
         if (controller_ != nullptr) {
             // A controller without a state for the starting value simply waits for a new value.

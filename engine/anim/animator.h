@@ -13,6 +13,7 @@
 
 #include "engine/anim/anim_controller.h"
 #include "engine/anim/animator_list.h"
+#include "engine/anim/controller_path.h"
 #include "engine/core/behaviour.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ class Animator : public Behaviour {
     // [SECTION] Settings (template fields by these names)
     // Resource path of the controller, without ".anim.json": "Unit/Anim/Melee". Loaded when first
     // needed; changing it loads the new one and starts the state of the current parameter value.
-    std::string controller;
+    ControllerPath controller;
     // Multiplies every state's speed; 0 pauses the animator, negative counts as 0.
     float speed = 1;
 
@@ -66,8 +67,9 @@ private:
     bool raiseEvents(float from, float to, bool passStarted);
 
     // What Advance() reads every frame comes first, next to the settings, so that it shares as
-    // few cache lines as it can; the parameters are only read when the game writes one.
-    std::string loadedPath_;
+    // few cache lines as it can; the loaded path is only read after the controller's path was
+    // written, the parameters only when the game writes one.
+    uint64_t seenPathWrites_ = ~uint64_t{0};  // controller.Writes() when last looked at
     const AnimController* controller_ = nullptr;
     const AnimState* state_ = nullptr;
     float clipTime_ = 0;             // position in the current pass, 0 to length
@@ -75,6 +77,7 @@ private:
     int64_t passes_ = 0;             // completed passes of a looping clip
     uint64_t stateSerial_ = 0;       // counts state entries, to notice a switch made by an event
     size_t listIndex_ = kNotListed;  // place in the animation system's list
+    std::string loadedPath_;         // the path controller_ was loaded from
     std::map<std::string, int, std::less<>> parameters_;
 };
 

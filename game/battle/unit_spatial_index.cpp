@@ -395,6 +395,16 @@ BaseUnit* UnitSpatialIndex::Nearest(const Registry& registry, engine::Vec3 from,
     for (const uint32_t key : mScanned) {
         consider(key, from, search.best);
     }
+    if (sPlainWalk) {
+        // Every leaf in turn, from the best of the likely and the scanned units.
+        search.Tighten();
+        for (const Node& node : mNodes) {
+            if (node.left == kNone) {
+                scanLeaf(node, from, search);
+            }
+        }
+        return search.best.unit;
+    }
     if (mNodes.empty()) {
         return search.best.unit;
     }
@@ -427,10 +437,34 @@ void UnitSpatialIndex::Search::Tighten() {
     }
 }
 
+inline void UnitSpatialIndex::scanLeaf(const Node& leaf, engine::Vec3 from, Search& search) const {
+    Best& best = search.best;
+    for (uint32_t i = leaf.begin; i < leaf.begin + leaf.count; ++i) {
+        // As consider(), on the leaf's own copy of the positions (one place in memory).
+        const LeafEntry& entry = mLeafEntries[i];
+        // engine::Distance step by step, so that a unit clearly farther than the best is passed
+        // over before the square root.
+        const engine::Vec3 offset = from - entry.position;
+        const float squared = engine::Dot(offset, offset);
+        if (squared > search.squaredCut) {
+            continue;
+        }
+        const float distance = std::sqrt(squared);
+        if (best.unit != nullptr &&
+            (distance > best.distance || (distance == best.distance && entry.id > best.id))) {
+            continue;
+        }
+        BaseUnit* unit = mSlots[mOrder[i]].unit.get();
+        if (unit != nullptr && unit->CurState != UnitState::None) {
+            best = {unit, distance, entry.id};
+            search.Tighten();
+        }
+    }
+}
+
 void UnitSpatialIndex::descend(uint32_t top, engine::Vec3 from, Search& search) const {
     // Nearer boxes first; a box farther than the best so far cannot hold a nearer or equally
     // near unit (its units are at least that far in x/z alone).
-    Best& best = search.best;
     PendingBox stack[kMaxPending];
     size_t pending = 0;
     stack[pending++] = {top, boxDistanceSquared(mNodes[top], from.x, from.z)};
@@ -442,27 +476,7 @@ void UnitSpatialIndex::descend(uint32_t top, engine::Vec3 from, Search& search) 
         }
         const Node& node = mNodes[box.node];
         if (node.left == kNone) {
-            for (uint32_t i = node.begin; i < node.begin + node.count; ++i) {
-                // As consider(), on the leaf's own copy of the positions (one place in memory).
-                const LeafEntry& entry = mLeafEntries[i];
-                // engine::Distance step by step, so that a unit clearly farther than the best
-                // is passed over before the square root.
-                const engine::Vec3 offset = from - entry.position;
-                const float squared = engine::Dot(offset, offset);
-                if (squared > search.squaredCut) {
-                    continue;
-                }
-                const float distance = std::sqrt(squared);
-                if (best.unit != nullptr && (distance > best.distance ||
-                                             (distance == best.distance && entry.id > best.id))) {
-                    continue;
-                }
-                BaseUnit* unit = mSlots[mOrder[i]].unit.get();
-                if (unit != nullptr && unit->CurState != UnitState::None) {
-                    best = {unit, distance, entry.id};
-                    search.Tighten();
-                }
-            }
+            scanLeaf(node, from, search);
             continue;
         }
         // The prune only tightens, so a child beyond it now would be passed over when popped (the
@@ -496,9 +510,21 @@ void UnitSpatialIndex::Near(const Registry& registry, engine::Vec3 center, float
     mPicked.assign(mScanned.begin(), mScanned.end());
     const double reach = withRoundingSlack(std::max(radius, 0.0f));
     const double reachSquared = reach * reach;
+    if (sPlainWalk) {
+        for (const Node& node : mNodes) {
+            for (uint32_t i = node.begin; node.left == kNone && i < node.begin + node.count; ++i) {
+                const engine::Vec3 p = mLeafEntries[i].position;
+                const double dx = static_cast<double>(p.x) - center.x;
+                const double dz = static_cast<double>(p.z) - center.z;
+                if (dx * dx + dz * dz <= reachSquared) {
+                    mPicked.push_back(mOrder[i]);
+                }
+            }
+        }
+    }
     PendingBox stack[kMaxPending];
     size_t pending = 0;
-    if (!mNodes.empty()) {
+    if (!mNodes.empty() && !sPlainWalk) {
         stack[pending++] = {0, 0};
     }
     while (pending > 0) {

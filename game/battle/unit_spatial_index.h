@@ -53,6 +53,11 @@ public:
 
     void TransformMoved(uint32_t key) override;
 
+    // Queries walk a plain array of every unit's position (the index's own copy, kept up to date
+    // as units move) instead of descending the tree: the same answers, found by brute force. A
+    // second baseline for the benchmarks beside the registry walk; kept for the process.
+    static void SetPlainWalk(bool plain) { sPlainWalk = plain; }
+
 private:
     static constexpr uint32_t kNone = ~uint32_t{0};
 
@@ -112,6 +117,8 @@ private:
     };
     // Every unit below `top` that could beat the best so far.
     void descend(uint32_t top, engine::Vec3 from, Search& search) const;
+    // Every unit of one leaf that could beat the best so far.
+    void scanLeaf(const Node& leaf, engine::Vec3 from, Search& search) const;
 
     void prepare(const Registry& registry);
     // Brings the moved units' places up to date.
@@ -151,6 +158,7 @@ private:
     };
     std::vector<LeafEntry> mLeafEntries;
     std::vector<uint32_t> mPicked;  // Near: candidate slots before sorting by ID
+    static inline bool sPlainWalk = false;
 };
 
 }  // namespace inkhold

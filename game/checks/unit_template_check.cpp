@@ -105,9 +105,9 @@ private:
         }
         const std::string where = componentPath(root, *animator) + "/controller";
         const engine::AnimController* controller =
-            engine::AnimControllers::Load(animator->controller);
+            engine::AnimControllers::Load(animator->controller.Text());
         if (controller == nullptr) {
-            fail(where, "controller \"" + animator->controller + "\" cannot be loaded");
+            fail(where, "controller \"" + animator->controller.Text() + "\" cannot be loaded");
             return;
         }
         const engine::AnimState* attack = controller->Find(static_cast<int>(UnitAnimation::Attack));
@@ -118,7 +118,7 @@ private:
             }
         }
         if (!calls) {
-            fail(where, "controller \"" + animator->controller + "\": state " +
+            fail(where, "controller \"" + animator->controller.Text() + "\": state " +
                             std::to_string(static_cast<int>(UnitAnimation::Attack)) +
                             " (attack) has no \"OnAnimAttack\" event, so the unit never hits");
         }

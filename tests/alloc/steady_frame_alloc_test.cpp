@@ -1,5 +1,5 @@
 // A running battle, once its pools are warm, allocates nothing on the heap in a frame. The battle
-// of the benchmarks (bench/battle_field.h: every fighting type on both sides, endless hit points,
+// of the benchmarks (bench/battle_field.h: every fighting type on both sides, a million hit points,
 // so the crowd stays the same) is played, then every heap allocation of the next frames is
 // counted. bench/counting_allocator replaces the global operator new to count them, which is why
 // this is a program of its own. 1/60 s frames; main thread.

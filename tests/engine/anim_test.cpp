@@ -17,6 +17,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/validate.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/instantiate.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/template_loader.h"
 #include "engine/time/clock.h"
@@ -171,6 +172,36 @@ TEST_F(AnimTest, ChangingTheParameterRestartsTheClipAndTheSameValueDoesNot) {
     EXPECT_FLOAT_EQ(animator.NormalizedTime(), 0.25f);
 }
 
+// A written path is taken up at the next advance: a new one loads its controller and starts the
+// state of the current value, the same one again restarts nothing, and a copy of the animator
+// plays the copied path.
+TEST_F(AnimTest, ANewControllerPathTakesOverAndTheSamePathChangesNothing) {
+    WriteAsset("Resources/Unit/Anim/Other.anim.json",
+               R"({"parameter": "animation", "states": {"1": {"clip": "Walk", "length": 2}}})");
+    Animator& animator = MakeUnit();
+    animator.SetInteger("animation", 1);
+    Step(3, kTick);
+    EXPECT_EQ(animator.CurrentState()->clip, "Move");
+    animator.controller = "Unit/Anim/Other";
+    Step(2, kTick);
+    ASSERT_NE(animator.CurrentState(), nullptr);
+    EXPECT_EQ(animator.CurrentState()->clip, "Walk");
+    EXPECT_FLOAT_EQ(animator.StateTime(), 0.125f);
+    animator.controller = std::string("Unit/Anim/Other");
+    Step(2, kTick);
+    EXPECT_FLOAT_EQ(animator.StateTime(), 0.25f);
+
+    // A copy starts from parameter 0, which the other controller has no state for.
+    Animator& copy = *engine::Instantiate(animator.Owner()).GetComponent<Animator>();
+    copy.SetInteger("animation", 1);
+    ASSERT_NE(copy.CurrentState(), nullptr);
+    EXPECT_EQ(copy.CurrentState()->clip, "Walk");
+    animator.controller = "Unit/Anim/Test";
+    Step(1, kTick);
+    EXPECT_EQ(animator.CurrentState()->clip, "Move");
+    EXPECT_EQ(copy.CurrentState()->clip, "Walk");
+}
+
 TEST_F(AnimTest, AnEventThatSwitchesTheStateEndsTheOldClipsEvents) {
     Animator& animator = MakeUnit();
     fighter->switchOnAttack = 3;
@@ -267,7 +298,7 @@ TEST_F(AnimTest, AnimatorFieldsComeFromTemplates) {
     std::unique_ptr<engine::Object> knight = engine::BuildTemplate(doc.Root(), "Knight.json");
     const auto* animator = knight->GetComponent<Animator>();
     ASSERT_NE(animator, nullptr);
-    EXPECT_EQ(animator->controller, "Unit/Anim/Melee");
+    EXPECT_EQ(animator->controller.Text(), "Unit/Anim/Melee");
     EXPECT_FLOAT_EQ(animator->speed, 1.5f);
 }
 

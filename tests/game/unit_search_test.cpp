@@ -1,7 +1,8 @@
-// Unit searches through the spatial index against the reference walk over the registry: the same
-// nearest unit (ties, skipped states, units moved, made, removed or cleared since the last search,
-// units below a moving parent), the same area candidates, and whole battles on the real content
-// that play identically frame by frame with either search.
+// Unit searches through the spatial index (its tree, and its plain array walked by brute force)
+// against the reference walk over the registry: the same nearest unit (ties, skipped states, units
+// moved, made, removed or cleared since the last search, units below a moving parent), the same
+// area candidates, and whole battles on the real content that play identically frame by frame
+// with every search.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -59,6 +60,7 @@ class UnitSearchTest : public testing_support::BattleTest {
 protected:
     void TearDown() override {
         UnitManager::SetReferenceSearch(false);
+        inkhold::UnitSpatialIndex::SetPlainWalk(false);
         BattleTest::TearDown();
     }
     BaseUnit& Enemy(Vec3 at, UnitState state = UnitState::Waiting) {
@@ -70,6 +72,13 @@ protected:
         UnitManager::SetReferenceSearch(reference);
         BaseUnit* found = UnitManager::Instance().NearestUnit(true, from, likely);
         UnitManager::SetReferenceSearch(false);
+        return found;
+    }
+    // The index walking its plain array of positions instead of its tree.
+    static BaseUnit* PlainNearest(Vec3 from, const BaseUnit* likely) {
+        inkhold::UnitSpatialIndex::SetPlainWalk(true);
+        BaseUnit* found = UnitManager::Instance().NearestUnit(true, from, likely);
+        inkhold::UnitSpatialIndex::SetPlainWalk(false);
         return found;
     }
     // Both searches from a spread of points in and far around the field; the index also when
@@ -85,11 +94,15 @@ protected:
                 const Vec3 from{x, 0.25f * (x - z) / 30, z};
                 BaseUnit* expected = Nearest(true, from);
                 for (const BaseUnit* hint : {likely[0], likely[++turn % likely.size()]}) {
-                    BaseUnit* found = Nearest(false, from, hint);
-                    ASSERT_EQ(found, expected)
-                        << when << ", from " << x << ", " << z << " expecting "
-                        << (hint ? hint->ID : -1) << ": found " << (found ? found->ID : -1)
-                        << ", expected " << (expected ? expected->ID : -1);
+                    for (const bool plain : {false, true}) {
+                        BaseUnit* found =
+                            plain ? PlainNearest(from, hint) : Nearest(false, from, hint);
+                        ASSERT_EQ(found, expected)
+                            << when << (plain ? ", plain walk" : ", tree") << ", from " << x << ", "
+                            << z << " expecting " << (hint ? hint->ID : -1) << ": found "
+                            << (found ? found->ID : -1) << ", expected "
+                            << (expected ? expected->ID : -1);
+                    }
                 }
             }
         }
@@ -266,24 +279,28 @@ TEST_F(UnitSearchTest, AreaCandidatesHoldEveryUnitInReachInRegistryOrder) {
     }
     UnitManager& units = UnitManager::Instance();
     std::vector<BaseUnit*> candidates;
-    for (const float radius : {0.0f, 0.5f, 2.0f, 3.5f, 9.0f, 40.0f}) {
-        for (const Vec3 center : {Vec3{0, 0, 0}, Vec3{9.5f, 0.5f, -3}, Vec3{-14, 0, 14}}) {
-            units.UnitsNear(true, center, radius, candidates);
-            std::vector<int> inReach;
-            std::vector<int> ids;
-            for (BaseUnit* unit : candidates) {
-                ids.push_back(unit->ID);
-            }
-            EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())) << radius;
-            for (const auto& [id, ref] : units.EnemyUnits) {
-                if (engine::Distance(center, ref->GetTransform().Position()) <= radius) {
-                    inReach.push_back(id);
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain walk" : "tree");
+        inkhold::UnitSpatialIndex::SetPlainWalk(plain);
+        for (const float radius : {0.0f, 0.5f, 2.0f, 3.5f, 9.0f, 40.0f}) {
+            for (const Vec3 center : {Vec3{0, 0, 0}, Vec3{9.5f, 0.5f, -3}, Vec3{-14, 0, 14}}) {
+                units.UnitsNear(true, center, radius, candidates);
+                std::vector<int> inReach;
+                std::vector<int> ids;
+                for (BaseUnit* unit : candidates) {
+                    ids.push_back(unit->ID);
                 }
+                EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())) << radius;
+                for (const auto& [id, ref] : units.EnemyUnits) {
+                    if (engine::Distance(center, ref->GetTransform().Position()) <= radius) {
+                        inReach.push_back(id);
+                    }
+                }
+                std::vector<int> found;
+                std::set_intersection(ids.begin(), ids.end(), inReach.begin(), inReach.end(),
+                                      std::back_inserter(found));
+                EXPECT_EQ(found, inReach) << "radius " << radius << " at " << center.x;
             }
-            std::vector<int> found;
-            std::set_intersection(ids.begin(), ids.end(), inReach.begin(), inReach.end(),
-                                  std::back_inserter(found));
-            EXPECT_EQ(found, inReach) << "radius " << radius << " at " << center.x;
         }
     }
 }
@@ -380,6 +397,7 @@ class SearchReplayTest : public testing_support::GameTest {
 protected:
     void TearDown() override {
         UnitManager::SetReferenceSearch(false);
+        inkhold::UnitSpatialIndex::SetPlainWalk(false);
         GameTest::TearDown();
     }
     static app::SessionOptions Session(uint64_t seed, bool reference) {
@@ -431,11 +449,15 @@ protected:
     }
 };
 
-TEST_F(SearchReplayTest, BattlesPlayTheSameFrameByFrameWithEitherSearch) {
+TEST_F(SearchReplayTest, BattlesPlayTheSameFrameByFrameWithEverySearch) {
     for (const uint64_t seed : {1u, 2u, 3u}) {
         const std::vector<std::string> reference = PlayBattle(seed, true, 1200);
         const std::vector<std::string> indexed = PlayBattle(seed, false, 1200);
         EXPECT_EQ(firstDifference(reference, indexed), "") << "seed " << seed;
+        inkhold::UnitSpatialIndex::SetPlainWalk(true);
+        const std::vector<std::string> plain = PlayBattle(seed, false, 1200);
+        inkhold::UnitSpatialIndex::SetPlainWalk(false);
+        EXPECT_EQ(firstDifference(reference, plain), "") << "seed " << seed << ", plain walk";
         // The battle was a real one: units fell and left, and some are still in state None.
         EXPECT_THAT(reference.back(), testing::HasSubstr("\"state\":\"None\""));
         EXPECT_LT(
