@@ -1,10 +1,10 @@
 #include "game/ui/game_ui.h"
 
 #include "engine/core/error.h"
-#include "engine/core/number_text.h"
 #include "engine/json/json.h"
 #include "engine/scene/instantiate.h"
 #include "engine/time/clock.h"
+#include "engine/ui/counter_text.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
 #include "game/battle/unit_manager.h"
@@ -42,8 +42,8 @@ int parseEntry(const std::string& entry) {
 void GameUI::OnOpen(const std::vector<std::any>& param) {
     UIBase::OnOpen(param);
     PlayerData& player = PlayerData::Instance();
-    LevelTxt->text = "Level " + std::to_string(player.CurLevel());
-    MonneyTxt->text = "$" + std::to_string(player.Diamond());
+    LevelTxt->text = "Level " + engine::CounterText(player.CurLevel());
+    MonneyTxt->text = "$" + engine::CounterText(player.Diamond());
     SetInk();
     showDountDown(3);
     const JsonRecord& level = Config::Instance().RequirePlayableLevelData(player.CurLevel());
@@ -146,7 +146,7 @@ void GameUI::inkAutoPlus() {
 
 void GameUI::onAddReward(float) {
     if (auto* label = Reward->GetComponentInChildren<engine::Text>(true)) {
-        label->text = engine::ShortestText(GameController::Instance().RewardThisLevel);
+        label->text = engine::CounterText(GameController::Instance().RewardThisLevel);
     }
     for (BaseAnim* anim : Reward->GetComponents<BaseAnim>()) {
         anim->Play();
@@ -210,7 +210,7 @@ void GameUI::showInkCost(engine::Object& toggle, UnitType type) {
         return;  // a toggle model without a price badge
     }
     text->text = type >= UnitType::Knight && type <= UnitType::Giant
-                     ? std::to_string(Config::Instance().GetInkCost(UnitTypeName(type)))
+                     ? engine::CounterText(Config::Instance().GetInkCost(UnitTypeName(type)))
                      : "";
 }
 
