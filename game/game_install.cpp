@@ -31,6 +31,7 @@
 #include "game/ui/main_scene_showcase.h"
 #include "game/ui/main_ui.h"
 #include "game/ui/screen_listeners.h"
+#include "game/ui/screen_placement.h"
 #include "game/ui/setting_ui.h"
 #include "game/ui/stroke_cue.h"
 #include "game/ui/test_max_level_ui.h"
@@ -139,6 +140,9 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
         .Field("FlashColor", &StrokeCue::FlashColor)
         .Field("ShowSeconds", &StrokeCue::ShowSeconds)
         .Field("ShakeSeconds", &StrokeCue::ShakeSeconds);
+    registry.Register<WorldAnchor>()
+        .Field("Target", &WorldAnchor::Target)
+        .Field("CanvasOffset", &WorldAnchor::CanvasOffset);
     registry.Register<WinUI>()
         .Inherit<UIBase>()
         .Field("LevelTxt", &WinUI::LevelTxt)

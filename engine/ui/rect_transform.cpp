@@ -87,7 +87,10 @@ UiNode PlaceChild(const UiNode& parent, const RectTransform* rect, const Transfo
 }
 
 UiNode NodeOf(const Object& object) {
-    std::vector<const Object*> chain;
+    // Kept between calls: world-anchored UI asks every frame, and a steady frame allocates
+    // nothing. Nothing below calls back into NodeOf.
+    static std::vector<const Object*> chain;
+    chain.clear();
     int rootCanvasAt = -1;
     for (const Object* o = &object; o != nullptr; o = o->Parent()) {
         chain.push_back(o);
