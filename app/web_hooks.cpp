@@ -142,11 +142,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void inkhold_set_safe_insets(double left, double
                                static_cast<float>(right), static_cast<float>(bottom)});
 }
 
-// What the layout audit finds in the UI as laid out now (engine/ui/layout_audit.h), as a JSON
-// array of texts; empty when every text and control fits. Valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* inkhold_layout_problems() {
+// What the layout audit finds in the UI as laid out now (engine/ui/layout_audit.h), within the
+// safe area the caller knows the device to have (insets in canvas pixels), as a JSON array of
+// texts; empty when every text and control fits. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* inkhold_layout_problems(double left, double top,
+                                                                    double right, double bottom) {
     app::JsonOut out = app::JsonOut::Array();
-    for (const std::string& problem : engine::Ui::AuditLayout()) {
+    for (const std::string& problem :
+         engine::Ui::AuditLayout({static_cast<float>(left), static_cast<float>(top),
+                                  static_cast<float>(right), static_cast<float>(bottom)})) {
         out.Add(app::JsonOut::Text(problem));
     }
     gHooks->lastAnswer = out.Compact();

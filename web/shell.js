@@ -185,8 +185,11 @@
     // The battle bot plays while on: it draws strokes whenever a level counts down or runs.
     autoplay: (on, seed) => call("inkhold_autoplay", null, ["number", "number"],
                                  [on ? 1 : 0, seed || 1]),
-    // What the game's layout audit finds on the screen now: a list of texts, empty when fine.
-    layoutProblems: () => JSON.parse(call("inkhold_layout_problems", "string")),
+    // What the game's layout audit finds on the screen now, within the safe area a test knows
+    // the device to have ({left, top, right, bottom} in canvas pixels): a list of texts.
+    layoutProblems: (insets) => JSON.parse(call(
+        "inkhold_layout_problems", "string", ["number", "number", "number", "number"],
+        [insets.left, insets.top, insets.right, insets.bottom])),
     // Presses that reached the game since the page loaded, touch and mouse alike.
     presses: () => call("inkhold_presses", "number"),
     // A steady crowd of perSide units on each side of the running level; false outside a level.

@@ -115,11 +115,15 @@ void auditText(const Text& text, const PlacedGraphic& placed, const std::string&
 }  // namespace
 
 std::vector<std::string> AuditLayout() {
+    return AuditLayout(CurrentSafeInsets());
+}
+
+std::vector<std::string> AuditLayout(SafeInsets insets) {
     std::vector<std::string> problems;
     const Vec2 screenSize{static_cast<float>(Screen::Width()),
                           static_cast<float>(Screen::Height())};
     const UiRect screen{{0, 0}, screenSize};
-    const UiRect safe = SafeRect(screenSize, CurrentSafeInsets());
+    const UiRect safe = SafeRect(screenSize, insets);
     const std::vector<PlacedGraphic>& placed = UpdateLayout();
 
     // Texts and controls first, then the boxes that hold any of them.

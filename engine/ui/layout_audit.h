@@ -11,9 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/safe_area.h"
+
 namespace engine::Ui {
 
-// Runs a fresh layout pass. Lengths below a pixel are not faults.
+// Runs a fresh layout pass. Lengths below a pixel are not faults. The safe area is the screen
+// less `insets` (pixels): by default the ones the UI was given, or those a test knows the
+// device to have.
 std::vector<std::string> AuditLayout();
+std::vector<std::string> AuditLayout(SafeInsets insets);
 
 }  // namespace engine::Ui

@@ -186,7 +186,7 @@ protected:
     // The same state with a simulated advertisement over it, removed again afterwards.
     void CheckWithAdvertisement(const std::string& state, engine::AdKind kind) {
         engine::Object& overlay = engine::ShowAdOverlay(kind, 60, [](engine::AdEnd) {});
-        Check(state + (kind == engine::AdKind::Reward ? "+reward-ad" : "+interstitial"));
+        Check(state + (kind == engine::AdKind::Reward ? "-with-reward-ad" : "-with-interstitial"));
         overlay.Destroy();
         Step();
     }
