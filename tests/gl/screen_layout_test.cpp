@@ -48,10 +48,12 @@ struct Surface {
     engine::SafeInsets insets;  // pixels
 };
 
-// Desktop windows of both shapes and sizes, a narrow tall window, and phones at 3 device pixels
-// per point with a notch and a home indicator (59 and 34 points), upright and turned.
+// Desktop windows of both shapes and sizes (the smallest supported one among them), a narrow
+// tall window, and phones at 3 device pixels per point with a notch and a home indicator (59 and
+// 34 points), upright and turned. Larger windows of these shapes scale the same layouts up.
 const Surface kSurfaces[] = {
     {"540x960", 540, 960, {}},
+    {"320x480", 320, 480, {}},
     {"1080x1920", 1080, 1920, {}},
     {"960x540", 960, 540, {}},
     {"360x1000", 360, 1000, {}},
