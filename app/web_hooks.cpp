@@ -13,7 +13,9 @@
 #include "engine/core/object.h"
 #include "engine/input/pointer.h"
 #include "engine/render/camera.h"
+#include "engine/ui/layout_audit.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "game/battle/base_unit.h"
 #include "game/battle/castal.h"
 #include "game/battle/unit_manager.h"
@@ -130,6 +132,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE int inkhold_place_crowd(int perSide) {
     placeSide(false, perSide, -2, -8);
     placeSide(true, perSide, 2, 12);
     return 1;
+}
+
+// The page's safe-area insets (CSS env(safe-area-inset-*)), already in canvas pixels: what a
+// notch, rounded corners or a home indicator take from each edge of the canvas.
+extern "C" EMSCRIPTEN_KEEPALIVE void inkhold_set_safe_insets(double left, double top, double right,
+                                                             double bottom) {
+    engine::Ui::SetSafeInsets({static_cast<float>(left), static_cast<float>(top),
+                               static_cast<float>(right), static_cast<float>(bottom)});
+}
+
+// What the layout audit finds in the UI as laid out now (engine/ui/layout_audit.h), within the
+// safe area the caller knows the device to have (insets in canvas pixels), as a JSON array of
+// texts; empty when every text and control fits. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* inkhold_layout_problems(double left, double top,
+                                                                    double right, double bottom) {
+    app::JsonOut out = app::JsonOut::Array();
+    for (const std::string& problem :
+         engine::Ui::AuditLayout({static_cast<float>(left), static_cast<float>(top),
+                                  static_cast<float>(right), static_cast<float>(bottom)})) {
+        out.Add(app::JsonOut::Text(problem));
+    }
+    gHooks->lastAnswer = out.Compact();
+    return gHooks->lastAnswer.c_str();
 }
 
 namespace app::WebHooks {

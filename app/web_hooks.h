@@ -1,7 +1,8 @@
 // What the web page and its browser tests reach in the running game, as exported C functions
 // (wrapped by web/shell.js as window.inkhold): state snapshots as JSON, where a UI object or a
 // ground point is on the screen, the battle bot switched on and off, the count of presses that
-// reached the game, and a crowd of units for measuring frames.
+// reached the game, a crowd of units for measuring frames, the page's safe-area insets and the
+// layout audit.
 // One set per page, made before the boot (the snapshots capture the log from then on); main
 // thread, read between frames.
 #pragma once

@@ -55,6 +55,7 @@
     const ratio = window.devicePixelRatio || 1;
     const pixelsWide = Math.max(1, Math.round(cssWidth * ratio));
     const pixelsHigh = Math.max(1, Math.round(cssHeight * ratio));
+    passSafeInsets(ratio);
     if (canvas.width === pixelsWide && canvas.height === pixelsHigh) {
       return;
     }
@@ -64,6 +65,28 @@
       canvas.width = pixelsWide;
       canvas.height = pixelsHigh;
     }
+  }
+
+  // The safe area: what a notch, rounded corners or a home indicator take from each edge of the
+  // screen (CSS env(safe-area-inset-*), read through a probe that style.css pads with them). The
+  // game keeps its controls and counters clear of the part of them that covers the canvas, in
+  // canvas pixels; its backgrounds still fill the canvas.
+  const safeAreaProbe = document.createElement("div");
+  safeAreaProbe.className = "safe-area-probe";
+  document.body.appendChild(safeAreaProbe);
+  function passSafeInsets(ratio) {
+    if (!started) {
+      return;
+    }
+    const style = getComputedStyle(safeAreaProbe);
+    const rect = stage.getBoundingClientRect();
+    const cover = (inset, gap) => Math.max(0, (parseFloat(inset) || 0) - gap) * ratio;
+    call("inkhold_set_safe_insets", null, ["number", "number", "number", "number"], [
+      cover(style.paddingLeft, rect.left),
+      cover(style.paddingTop, rect.top),
+      cover(style.paddingRight, window.innerWidth - rect.right),
+      cover(style.paddingBottom, window.innerHeight - rect.bottom),
+    ]);
   }
 
   // Browsers start WebAudio suspended until the player touches the page; emscripten's OpenAL
@@ -313,6 +336,11 @@
     // The battle bot plays while on: it draws strokes whenever a level counts down or runs.
     autoplay: (on, seed) => call("inkhold_autoplay", null, ["number", "number"],
                                  [on ? 1 : 0, seed || 1]),
+    // What the game's layout audit finds on the screen now, within the safe area a test knows
+    // the device to have ({left, top, right, bottom} in canvas pixels): a list of texts.
+    layoutProblems: (insets) => JSON.parse(call(
+        "inkhold_layout_problems", "string", ["number", "number", "number", "number"],
+        [insets.left, insets.top, insets.right, insets.bottom])),
     // Presses that reached the game since the page loaded, touch and mouse alike.
     presses: () => call("inkhold_presses", "number"),
     // A steady crowd of perSide units on each side of the running level; false outside a level.

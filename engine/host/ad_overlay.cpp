@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_bleed.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -129,12 +130,13 @@ Object& ShowAdOverlay(AdKind kind, double seconds, std::function<void(AdEnd)> on
     root.AddComponent<RectTransform>();
     auto* canvas = root.AddComponent<Canvas>();
     canvas->sortingOrder = kAdOverlaySortingOrder;
-    // Half width, half height: the card fits portrait phones and landscape desktop windows alike.
-    canvas->matchWidthOrHeight = 0.5f;
+    // The game's own layout rule: the card fits any window and keeps clear of a notch.
+    canvas->screenFit = CanvasFit::SafeColumn;
     root.SetPersistent();
 
     Object& backdrop = addPart(root, "Backdrop", {}, {});
     backdrop.GetComponent<RectTransform>()->StretchOverParent();
+    backdrop.AddComponent<ScreenBleed>();
     backdrop.AddComponent<Image>()->color = kBackdrop;
 
     Object& card = addPart(root, "Card", {}, {880, 720});

@@ -6,12 +6,17 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/input/pointer.h"
+#include "engine/ui/safe_area.h"
 
 namespace engine {
 namespace {
 std::vector<Ref<Canvas>>& registry() {
     static std::vector<Ref<Canvas>> canvases;
     return canvases;
+}
+
+Vec2 screenSize() {
+    return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
 // Scene order of the top object, then the sibling index at each level down.
@@ -47,13 +52,26 @@ float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, float matchWidthOrHeig
 
 float Canvas::ScaleFactor() const {
     const Canvas& root = RootCanvas();
-    Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    Vec2 screen = screenSize();
+    if (root.screenFit == CanvasFit::SafeColumn) {
+        return Ui::FitScale(screen, Ui::CurrentSafeInsets(), root.referenceResolution);
+    }
     return ScaleFactorFor(screen, root.referenceResolution, root.matchWidthOrHeight);
 }
 
 Vec2 Canvas::CanvasSize() const {
-    Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-    return screen * (1.0f / ScaleFactor());
+    return screenSize() * (1.0f / ScaleFactor());
+}
+
+UiRect Canvas::CanvasArea() const {
+    const Canvas& root = RootCanvas();
+    float scale = ScaleFactor();
+    if (root.screenFit != CanvasFit::SafeColumn) {
+        return {{0, 0}, screenSize() * (1.0f / scale)};
+    }
+    UiRect column =
+        Ui::ControlColumn(screenSize(), Ui::CurrentSafeInsets(), root.referenceResolution);
+    return {column.min * (1.0f / scale), column.max * (1.0f / scale)};
 }
 
 void Canvas::RootCanvases(std::vector<Canvas*>& out) {

@@ -8,6 +8,7 @@
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/screen_bleed.h"
 
 namespace engine::Ui {
 namespace {
@@ -20,6 +21,7 @@ struct Parts {
     Canvas* canvas = nullptr;
     LayoutGroup* group = nullptr;
     ContentSizeFitter* fitter = nullptr;
+    ScreenBleed* bleed = nullptr;
 };
 
 // Finding the parts takes a type check per component, which is most of a layout pass's cost; an
@@ -65,6 +67,8 @@ Parts scanParts(const Object& object) {
             parts.fitter = parts.fitter ? parts.fitter : f;
         } else if (auto* cv = dynamic_cast<Canvas*>(b)) {
             parts.canvas = parts.canvas ? parts.canvas : cv;
+        } else if (auto* bl = dynamic_cast<ScreenBleed*>(b)) {
+            parts.bleed = parts.bleed ? parts.bleed : bl;
         }
     }
     return parts;
@@ -86,6 +90,7 @@ Parts partsOf(const Object& object) {
     parts.graphic = on(parts.graphic);
     parts.group = on(parts.group);
     parts.fitter = on(parts.fitter);
+    parts.bleed = on(parts.bleed);
     return parts;
 }
 
@@ -190,7 +195,11 @@ void arrange(const LayoutGroup& group, const UiNode& node, size_t first, size_t 
 
 void visit(Object& object, const Parts& parts, const UiNode& node, int group, Pass& p) {
     if (parts.graphic != nullptr) {
-        p.found.push_back({group, {parts.graphic, node, node.ScreenRect(), p.groupOrders[group]}});
+        // A background that bleeds to the screen's edges draws there; its children are still
+        // placed in its own rectangle.
+        UiNode drawn = parts.bleed != nullptr ? Bleed(node, *parts.bleed) : node;
+        p.found.push_back(
+            {group, {parts.graphic, drawn, drawn.ScreenRect(), p.groupOrders[group]}});
     }
     size_t first = p.children.size();
     for (Object* child : object.GetTransform().Children()) {

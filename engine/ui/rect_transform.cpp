@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/input/pointer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/screen_bleed.h"
 
 namespace engine {
 namespace {
@@ -45,10 +46,11 @@ float length(Vec2 v) {
 
 namespace Ui {
 UiNode RootCanvasNode(const Canvas& canvas) {
-    Vec2 size = canvas.CanvasSize();
+    UiRect area = canvas.CanvasArea();
+    Vec2 size = area.Size();
     UiNode node;
     node.rect = {size * -0.5f, size * 0.5f};
-    node.toCanvas = {size * 0.5f, {1, 0}, {0, 1}};
+    node.toCanvas = {area.Center(), {1, 0}, {0, 1}};
     node.scaleFactor = canvas.ScaleFactor();
     return node;
 }
@@ -85,7 +87,10 @@ UiNode PlaceChild(const UiNode& parent, const RectTransform* rect, const Transfo
 }
 
 UiNode NodeOf(const Object& object) {
-    std::vector<const Object*> chain;
+    // Kept between calls: world-anchored UI asks every frame, and a steady frame allocates
+    // nothing. Nothing below calls back into NodeOf.
+    static std::vector<const Object*> chain;
+    chain.clear();
     int rootCanvasAt = -1;
     for (const Object* o = &object; o != nullptr; o = o->Parent()) {
         chain.push_back(o);
@@ -104,6 +109,11 @@ UiNode NodeOf(const Object& object) {
     }
     for (int i = next; i >= 0; --i) {
         node = PlaceChild(node, chain[i]->GetComponent<RectTransform>(), chain[i]->GetTransform());
+    }
+    // Only the object's own rectangle bleeds: its children are placed in the unbled one.
+    if (const auto* bleed = object.GetComponent<ScreenBleed>();
+        bleed && bleed->IsEnabled() && next >= 0) {
+        node = Bleed(node, *bleed);
     }
     return node;
 }

@@ -66,7 +66,7 @@ struct UiNode {
 };
 
 namespace Ui {
-// The node of a root canvas: the whole screen in the canvas's reference units.
+// The node of a root canvas: its area (Canvas::CanvasArea) in the canvas's reference units.
 UiNode RootCanvasNode(const Canvas& canvas);
 // The size a child's rectangle has inside a parent rectangle of `parentSize`.
 Vec2 SizeInParent(const RectTransform& rect, Vec2 parentSize);

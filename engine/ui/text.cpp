@@ -23,7 +23,22 @@ std::shared_ptr<const Font> Text::GetFont() const {
 }
 
 const TextLayout& Text::LayoutAt(float width) const {
-    return layoutFor(wrap ? std::max(width, 0.0f) : 0);
+    return layoutFor(wrap && !shrinkToFit ? std::max(width, 0.0f) : 0);
+}
+
+float Text::DrawScale(Vec2 rectSize) const {
+    if (!shrinkToFit) {
+        return 1;
+    }
+    const TextLayout& natural = layoutFor(0);
+    float scale = 1;
+    if (natural.Width() > rectSize.x) {
+        scale = std::max(rectSize.x, 0.0f) / natural.Width();
+    }
+    if (natural.Height() > rectSize.y) {
+        scale = std::min(scale, std::max(rectSize.y, 0.0f) / natural.Height());
+    }
+    return scale;
 }
 
 const TextLayout& Text::layoutFor(float wrapWidth) const {
@@ -67,19 +82,20 @@ void Text::Describe(const Ui::PlacedGraphic& placed, UiDrawItem& item) const {
     }
     const UiRect& r = placed.node.rect;
     const TextLayout& layout = LayoutAt(r.Width());
+    const float scale = DrawScale(r.Size());
     UiPlacement toScreen = placed.node.ToScreen();
-    item.pixelSize = fontSize * std::hypot(toScreen.axisY.x, toScreen.axisY.y);
-    float top = r.max.y - (r.Height() - layout.Height()) * AlignmentDown(alignment);
+    item.pixelSize = fontSize * scale * std::hypot(toScreen.axisY.x, toScreen.axisY.y);
+    float top = r.max.y - (r.Height() - layout.Height() * scale) * AlignmentDown(alignment);
     item.glyphs.reserve(layout.glyphs.size());
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const TextLine& line = layout.lines[i];
-        float left = r.min.x + (r.Width() - line.width) * AlignmentAcross(alignment);
-        float baseline = top - layout.ascent - layout.lineAdvance * static_cast<float>(i);
+        float left = r.min.x + (r.Width() - line.width * scale) * AlignmentAcross(alignment);
+        float baseline = top - (layout.ascent + layout.lineAdvance * static_cast<float>(i)) * scale;
         for (size_t g = line.first; g < line.first + line.count; ++g) {
             const LaidGlyph& glyph = layout.glyphs[g];
             if (glyph.codepoint != ' ' && glyph.codepoint != '\t') {
                 item.glyphs.push_back(
-                    {glyph.codepoint, toScreen.Apply({left + glyph.x, baseline})});
+                    {glyph.codepoint, toScreen.Apply({left + glyph.x * scale, baseline})});
             }
         }
     }

@@ -27,6 +27,10 @@ class Text : public Graphic {
     float lineSpacing = 1;
     // Break lines at the rectangle's width (between words, or inside a word that does not fit).
     bool wrap = true;
+    // For counters and labels that must stay on one line in their box: never wraps; when its lines
+    // (broken only at "\n") are wider or taller than the rectangle, it is drawn smaller, just
+    // enough to fit.
+    bool shrinkToFit = false;
 
     // The font at `font` (the default font when that is missing), or null when none can be read.
     std::shared_ptr<const Font> GetFont() const;
@@ -35,8 +39,11 @@ class Text : public Graphic {
     // The height of all lines at the rectangle's current width.
     float PreferredHeight() const;
     float PreferredHeightAt(float width) const;
-    // The lines as laid out at a width (the rectangle's for drawing).
+    // The lines as laid out at a width (the rectangle's for drawing), at fontSize.
     const TextLayout& LayoutAt(float width) const;
+    // The factor (at most 1) the text is drawn at in a rectangle of that size: below 1 only when
+    // shrinkToFit and the text would not fit at fontSize.
+    float DrawScale(Vec2 rectSize) const;
 
     std::optional<Vec2> PreferredSize(float width) const override;
     void Describe(const Ui::PlacedGraphic& placed, UiDrawItem& item) const override;

@@ -8,6 +8,8 @@
 #include "engine/ui/font.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
+#include "engine/ui/screen_bleed.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/texture_image.h"
@@ -30,7 +32,13 @@ void Install() {
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("overrideSorting", &Canvas::overrideSorting);
+        .Field("overrideSorting", &Canvas::overrideSorting)
+        .Field("screenFit", &Canvas::screenFit);
+    registry.Register<ScreenBleed>()
+        .Field("left", &ScreenBleed::left)
+        .Field("right", &ScreenBleed::right)
+        .Field("top", &ScreenBleed::top)
+        .Field("bottom", &ScreenBleed::bottom);
 
     registry.Register<Graphic>()
         .Field("color", &Graphic::color)
@@ -51,7 +59,8 @@ void Install() {
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment)
         .Field("lineSpacing", &Text::lineSpacing)
-        .Field("wrap", &Text::wrap);
+        .Field("wrap", &Text::wrap)
+        .Field("shrinkToFit", &Text::shrinkToFit);
     registry.Register<TextureImage>().Inherit<Graphic>().Field("uvRect", &TextureImage::uvRect);
 
     registry.Register<Button>().Field("interactable", &Button::interactable);
@@ -97,6 +106,7 @@ void Reset() {
     ResetEvents();
     ForgetKnownParts();
     Canvas::ResetRegistry();
+    SetSafeInsets({});
     Sprites::Reset();
     Font::ResetCache();
 }

@@ -8,6 +8,7 @@
 
 #include "engine/scene/fields.h"
 #include "engine/ui/alignment.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/fraction.h"
 #include "engine/ui/graphic.h"
@@ -19,6 +20,7 @@
 
 ENGINE_ENUM_NAMES(engine::Alignment, "TopLeft", "Top", "TopRight", "Left", "Center", "Right",
                   "BottomLeft", "Bottom", "BottomRight")
+ENGINE_ENUM_NAMES(engine::CanvasFit, "MatchWidthOrHeight", "SafeColumn")
 ENGINE_ENUM_NAMES(engine::FillMethod, "None", "Horizontal", "Vertical", "Radial")
 ENGINE_ENUM_NAMES(engine::GridCorner, "TopLeft", "TopRight", "BottomLeft", "BottomRight")
 ENGINE_ENUM_NAMES(engine::GridAxis, "Horizontal", "Vertical")

@@ -123,6 +123,28 @@ void Window::RequestClose() {
     glfwSetWindowShouldClose(window_, GLFW_TRUE);
 }
 
+bool Window::Resize(int width, int height) {
+    glfwSetWindowSize(window_, width, height);
+    // The size comes back through the event queue; a virtual display answers within a few polls.
+    constexpr int kPolls = 200;
+    for (int poll = 0; poll < kPolls; ++poll) {
+        glfwPollEvents();
+        WindowMetrics metrics = Metrics();
+        if (metrics.windowSize.x == static_cast<float>(width) &&
+            metrics.windowSize.y == static_cast<float>(height)) {
+            onFramebufferSize(static_cast<int>(metrics.framebufferSize.x),
+                              static_cast<int>(metrics.framebufferSize.y));
+            // The context's drawing surface takes the new size at a swap; without one a hidden
+            // window would go on drawing into its old buffer.
+            glfwSwapBuffers(window_);
+            return true;
+        }
+        glfwWaitEventsTimeout(0.005);
+    }
+    Log::Error(Str("window: could not resize to ", width, " x ", height));
+    return false;
+}
+
 WindowMetrics Window::Metrics() const {
     int windowWidth = 0;
     int windowHeight = 0;

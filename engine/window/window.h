@@ -39,6 +39,11 @@ public:
     bool CloseRequested() const;
     void RequestClose();
 
+    // Resizes the window (window units) and waits, a little, for the window system to report
+    // the new framebuffer, so that the engine's screen has the new size on return. False when it
+    // did not arrive (the window system refused or capped the size).
+    bool Resize(int width, int height);
+
     WindowMetrics Metrics() const;
     // Seconds on the monotonic clock since the window opened.
     double Now() const;

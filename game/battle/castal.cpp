@@ -2,7 +2,6 @@
 
 #include "engine/core/error.h"
 #include "engine/core/log.h"
-#include "engine/render/camera.h"
 #include "engine/routine/calls_by_name.h"
 #include "engine/ui/image.h"
 #include "game/battle/unit_manager.h"
@@ -27,6 +26,9 @@ void Castal::OnCreate() {
                                                           : PlayerData::Instance().UnitLevel();
     mMaxHP = Config::Instance().RequireUnitData(level).Int("CastleHP");
     HP = static_cast<float>(mMaxHP);
+    // The bar shows, full and in place, from the countdown's first frame; the scheduled showHud
+    // then finds it so.
+    showHud();
     engine::DelayedCalls::Invoke(*this, "showHud", 0.2);
 }
 
@@ -35,10 +37,10 @@ void Castal::showHud() {
         throw engine::EngineError("the castle \"" + Owner().Name() + "\" has no Hud");
     }
     Hud->SetActive(true);
-    engine::Camera* camera = engine::Camera::Main();
-    if (camera != nullptr && HudInitPoint) {
-        engine::Vec3 screen = camera->WorldToScreenPoint(HudInitPoint->GetTransform().Position());
-        PlaceAtScreenPoint(*Hud, {screen.x, screen.y});
+    // Placed from its world point now and again every frame, so the bar stays over the castle
+    // when the camera, the window or the canvas scale changes.
+    if (HudInitPoint) {
+        AnchorOverWorldObject(*Hud, *HudInitPoint);
     }
     setFill(1);
 }

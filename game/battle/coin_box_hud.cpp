@@ -2,7 +2,6 @@
 
 #include "engine/core/error.h"
 #include "engine/core/log.h"
-#include "engine/render/camera.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/image.h"
 #include "game/ui/screen_placement.h"
@@ -29,12 +28,8 @@ void CoinBoxHud::AddHud(engine::Object& from) {
     bar.SetActive(true);
     // The bar's pivot lands on the box's projected position, then rises by kBarOffset in the
     // canvas's units, so that its place over the box is the same at every window size and pixel
-    // ratio, as every other UI length.
-    if (engine::Camera* camera = engine::Camera::Main()) {
-        engine::Vec3 screen = camera->WorldToScreenPoint(from.GetTransform().Position());
-        PlaceAtScreenPoint(bar, {screen.x, screen.y});
-        bar.GetComponent<engine::RectTransform>()->anchoredPosition.y += kBarOffset;
-    } else {
+    // ratio, as every other UI length; it follows the box's projection every frame.
+    if (!AnchorOverWorldObject(bar, from, {0, kBarOffset}).PlaceNow()) {
         engine::Log::Error(
             engine::Str("no main camera to place the bar of coin box \"", from.Name(), "\""));
     }

@@ -1,7 +1,7 @@
 // CoinBoxHud: the bars over the coin boxes, one per standing box, as children of its own UI
 // object. The first HUD created while none lives becomes Instance; the bars are copies of Temp
-// (a UI element with a filled child "Image"), placed once over the box's projected position and
-// never moved after. Main thread; UnitManager.ClearUnits clears the bars.
+// (a UI element with a filled child "Image"), kept over the box's projected position every frame
+// (WorldAnchor). Main thread; UnitManager.ClearUnits clears the bars.
 #pragma once
 
 #include <utility>

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/host/services.h"
+#include "engine/ui/counter_text.h"
 #include "game/core/ads_manager.h"
 #include "game/core/config.h"
 #include "game/core/game_controller.h"
@@ -92,11 +93,11 @@ void WinUI::OnOpen(const std::vector<std::any>&) {
                                               {{"level_complete", level}});
     LogEvent::Instance().Log("level_complete", "level_complete", level);
     engine::Services::Analytics().ProgressionEvent(engine::ProgressionStatus::Complete, level);
-    LevelTxt->text = "LEVEL " + level;
-    MonneyTxt->text = "$" + std::to_string(player.Diamond());
+    LevelTxt->text = "LEVEL " + engine::CounterText(player.CurLevel());
+    MonneyTxt->text = "$" + engine::CounterText(player.Diamond());
     std::string type = Config::Instance().RequirePlayableLevelData(player.CurLevel()).Text("Type");
     if (type == "1" || type == "2") {
-        RewardTxt->text = "$" + std::to_string(LevelReward());
+        RewardTxt->text = "$" + engine::CounterText(LevelReward());
     }
     onClick(*this, *AdsBtn, &WinUI::onAdsBtnClicked);
     onClick(*this, *NextBtn, &WinUI::onNextBtnClicked);
@@ -169,8 +170,8 @@ void WinUI::onReturnBtnClicked() {
 void LoseUI::OnOpen(const std::vector<std::any>& param) {
     UIBase::OnOpen(param);
     PlayerData& player = PlayerData::Instance();
-    LevelTxt->text = "Level " + std::to_string(player.CurLevel()) + "\nMay be next time";
-    MonneyTxt->text = "$" + std::to_string(player.Diamond());
+    LevelTxt->text = "Level " + engine::CounterText(player.CurLevel()) + "\nMay be next time";
+    MonneyTxt->text = "$" + engine::CounterText(player.Diamond());
     onClick(*this, *RestartBtn, &LoseUI::onRestartBtnClicked);
     onClick(*this, *ReturnBtn, &LoseUI::onReturnBtnClicked);
 }

@@ -1,12 +1,15 @@
 #include "game/ui/game_ui.h"
 
 #include "engine/core/error.h"
-#include "engine/core/number_text.h"
 #include "engine/json/json.h"
 #include "engine/scene/instantiate.h"
 #include "engine/time/clock.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/counter_text.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
+#include "game/battle/castal.h"
 #include "game/battle/unit_manager.h"
 #include "game/core/config.h"
 #include "game/core/coroutine_tool.h"
@@ -41,11 +44,27 @@ int parseEntry(const std::string& entry) {
 }
 }  // namespace
 
+namespace {
+// The battle screen opens while its scene may still be loading; it shows once the battle scene
+// (with its castle) is there, so that no frame draws it over the main scene.
+bool battleSceneShown() {
+    return Castal::Instance && Castal::Instance->Owner().ActiveInHierarchy();
+}
+
+void showScreen(engine::Object& screen, bool shown) {
+    if (auto* canvas = screen.GetComponent<engine::Canvas>();
+        canvas && canvas->IsEnabled() != shown) {
+        canvas->SetEnabled(shown);
+    }
+}
+}  // namespace
+
 void GameUI::OnOpen(const std::vector<std::any>& param) {
     UIBase::OnOpen(param);
+    showScreen(Owner(), battleSceneShown());
     PlayerData& player = PlayerData::Instance();
-    LevelTxt->text = "Level " + std::to_string(player.CurLevel());
-    MonneyTxt->text = "$" + std::to_string(player.Diamond());
+    LevelTxt->text = "Level " + engine::CounterText(player.CurLevel());
+    MonneyTxt->text = "$" + engine::CounterText(player.Diamond());
     SetInk();
     showDountDown(3);
     const JsonRecord& level = Config::Instance().RequirePlayableLevelData(player.CurLevel());
@@ -110,6 +129,7 @@ void GameUI::showDountDown(int n) {
 }
 
 void GameUI::FrameTick() {
+    showScreen(Owner(), battleSceneShown());
     if (GameController::Instance().CurLevelState() == LevelState::Running) {
         inkAutoPlus();
     }
@@ -152,7 +172,7 @@ void GameUI::inkAutoPlus() {
 
 void GameUI::onAddReward(float) {
     if (auto* label = Reward->GetComponentInChildren<engine::Text>(true)) {
-        label->text = engine::ShortestText(GameController::Instance().RewardThisLevel);
+        label->text = engine::CounterText(GameController::Instance().RewardThisLevel);
     }
     for (BaseAnim* anim : Reward->GetComponents<BaseAnim>()) {
         anim->Play();
@@ -198,6 +218,13 @@ void GameUI::setSelection() {
         fillRow(*SelectionRoot2, kTogglesPerRow);
     }
     SelectionItem->SetActive(false);
+    // The first toggle is switched on a moment later; it wears its check from the first frame, so
+    // that its look does not flip when it does.
+    if (engine::Object* first = SelectionRoot1->GetTransform().Child(0)) {
+        if (auto* toggle = first->GetComponent<engine::Toggle>(); toggle && toggle->graphic) {
+            toggle->graphic->SetEnabled(true);
+        }
+    }
     engine::Ref<engine::Object> firstRow = SelectionRoot1;
     CoroutineTool::Instance().CallMethodAfterSeconds(
         [firstRow](std::any) {
@@ -216,7 +243,7 @@ void GameUI::showInkCost(engine::Object& toggle, UnitType type) {
         return;  // a toggle model without a price badge
     }
     text->text = type >= UnitType::Knight && type <= UnitType::Giant
-                     ? std::to_string(Config::Instance().GetInkCost(UnitTypeName(type)))
+                     ? engine::CounterText(Config::Instance().GetInkCost(UnitTypeName(type)))
                      : "";
 }
 

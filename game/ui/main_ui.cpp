@@ -1,7 +1,11 @@
 #include "game/ui/main_ui.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "engine/core/error.h"
 #include "engine/scene/instantiate.h"
+#include "engine/ui/counter_text.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/ads_manager.h"
@@ -18,7 +22,7 @@ namespace {
 // The tables mark the top level with a negative price; the player reads "MAX" there (pressing
 // the button still only logs "already max level").
 std::string priceText(int cost) {
-    return cost < 0 ? "MAX" : std::to_string(cost);
+    return cost < 0 ? "MAX" : engine::CounterText(cost);
 }
 
 constexpr int kLevelsPerGroup = 10;
@@ -59,7 +63,7 @@ void MainUI::OnOpen(const std::vector<std::any>& param) {
 }
 
 void MainUI::setMonney() {
-    MonneyTxt->text = std::to_string(PlayerData::Instance().Diamond());
+    MonneyTxt->text = engine::CounterText(PlayerData::Instance().Diamond());
 }
 
 void MainUI::setInk() {
@@ -70,7 +74,7 @@ void MainUI::setInk() {
                                    "missing");
     }
     int cost = ink->Int("UpgradeCost");
-    std::string level = "LV." + std::to_string(player.InkLevel());
+    std::string level = "LV." + engine::CounterText(player.InkLevel());
     celebrateRise(mShownInkLevel, player.InkLevel(), InkUpgradeBtn);
     if (player.Diamond() < cost) {
         show(InkUpgradeBtn, false);
@@ -89,7 +93,7 @@ void MainUI::setInk() {
 void MainUI::setUnit() {
     PlayerData& player = PlayerData::Instance();
     int cost = Config::Instance().RequireUnitData(player.UnitLevel()).Int("UpgradeCost");
-    std::string level = "LV." + std::to_string(player.UnitLevel());
+    std::string level = "LV." + engine::CounterText(player.UnitLevel());
     celebrateRise(mShownUnitLevel, player.UnitLevel(), UnitUpgradeBtn);
     if (player.Diamond() < cost) {
         show(UnitUpgradeBtn, false);
@@ -112,13 +116,16 @@ void MainUI::setProgress() {
     const int first = current - ((current - 1) % kLevelsPerGroup);
     GroupItem->SetActive(true);
     for (int i = 0; i < kLevelsPerGroup; ++i) {
-        const int a = first + i;
+        // In the last group of the largest stored level some items lie past any level there can
+        // be: they are drawn as levels not reached, without a record.
+        const int64_t a = static_cast<int64_t>(first) + i;
         engine::Object& item = engine::Instantiate(*GroupItem);
         item.GetOrAddComponent<engine::RectTransform>()->SetParent(GroupRoot.get(), false);
         showChild(item, "Full", a <= current);
         showChild(item, "Mark", a == current);
         // Levels past the table show the records they are played with.
-        const JsonRecord* record = config.GetPlayableLevelData(a);
+        const JsonRecord* record =
+            a <= INT_MAX ? config.GetPlayableLevelData(static_cast<int>(a)) : nullptr;
         int type = record ? record->Int("Type") : 0;
         if (type == 1) {
             showChild(item, "Special", false);
@@ -135,7 +142,7 @@ void MainUI::setProgress() {
         }
     }
     GroupItem->SetActive(false);
-    LevelTxt->text = "LV." + std::to_string(current);
+    LevelTxt->text = "LV." + engine::CounterText(current);
 }
 
 void MainUI::celebrateRise(int& shown, int level, const engine::Ref<engine::Object>& button) {

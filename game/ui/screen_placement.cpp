@@ -1,6 +1,7 @@
 #include "game/ui/screen_placement.h"
 
 #include "engine/core/error.h"
+#include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 
 namespace inkhold {
@@ -19,6 +20,27 @@ void PlaceAtScreenPoint(engine::Object& uiObject, engine::Vec2 screenPoint) {
     engine::Vec2 anchorHigh = parentNode.rect.min + engine::Mul(rect->anchorMax, size);
     engine::Vec2 reference = anchorLow + engine::Mul(anchorHigh - anchorLow, rect->pivot);
     rect->anchoredPosition = local - reference;
+}
+
+bool WorldAnchor::PlaceNow() {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!Target || camera == nullptr) {
+        return false;
+    }
+    engine::Vec3 screen = camera->WorldToScreenPoint(Target->GetTransform().Position());
+    PlaceAtScreenPoint(Owner(), {screen.x, screen.y});
+    auto* rect = Owner().GetComponent<engine::RectTransform>();
+    rect->anchoredPosition = rect->anchoredPosition + CanvasOffset;
+    return true;
+}
+
+WorldAnchor& AnchorOverWorldObject(engine::Object& uiObject, engine::Object& target,
+                                   engine::Vec2 canvasOffset) {
+    WorldAnchor& anchor = *uiObject.GetOrAddComponent<WorldAnchor>();
+    anchor.Target = &target;
+    anchor.CanvasOffset = canvasOffset;
+    anchor.PlaceNow();
+    return anchor;
 }
 
 }  // namespace inkhold

@@ -1,7 +1,13 @@
-// Puts a UI object's pivot on a point of the screen, whatever the canvas scale: how health bars
-// and HUDs are placed over things of the 3D world projected by the main camera.
+// Placing UI over the 3D world. PlaceAtScreenPoint puts a UI object's pivot on a point of the
+// screen, whatever the canvas scale. WorldAnchor keeps a UI object (a health bar) over a world
+// object: it is placed from the object's position through the main camera at once and again every
+// frame it is shown (late in the frame, after the world and the camera have moved), so it follows
+// the camera, a resized window, a turned phone and the canvas scale alike. Main thread, frame
+// clock; the anchor belongs to the UI object and only refers to its target.
 #pragma once
 
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
@@ -10,5 +16,21 @@ namespace inkhold {
 // Sets the object's anchored position so that its pivot lands on `screenPoint` (pixels, origin
 // bottom-left). The object needs a RectTransform and a parent.
 void PlaceAtScreenPoint(engine::Object& uiObject, engine::Vec2 screenPoint);
+
+class WorldAnchor : public engine::Behaviour {
+    ENGINE_COMPONENT(WorldAnchor)
+    // Whose position the object sits over; a gone target leaves the object where it was.
+    engine::Ref<engine::Object> Target;
+    // Canvas units (scaled with the canvas) from the projected point to the object's pivot.
+    engine::Vec2 CanvasOffset;
+
+    // Puts the object over its target now. False when there is no target or no main camera.
+    bool PlaceNow();
+    void LateFrameTick() override { PlaceNow(); }
+};
+
+// The object's anchor (added when it has none), aimed at `target` and placed at once.
+WorldAnchor& AnchorOverWorldObject(engine::Object& uiObject, engine::Object& target,
+                                   engine::Vec2 canvasOffset = {});
 
 }  // namespace inkhold

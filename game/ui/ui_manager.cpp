@@ -10,6 +10,16 @@
 #include "engine/ui/rect_transform.h"
 
 namespace inkhold {
+namespace {
+// A closed screen leaves the world at the end of the frame; until then its canvas is switched
+// off, so that the frame that opens the next screen does not draw the old one over it (nor lets
+// it take the pointer).
+void hideForTheRestOfTheFrame(UIBase& screen) {
+    if (auto* canvas = screen.Owner().GetComponent<engine::Canvas>()) {
+        canvas->SetEnabled(false);
+    }
+}
+}  // namespace
 
 std::unique_ptr<UIManager> UIManager::mInstance;
 
@@ -94,6 +104,7 @@ void UIManager::Close(const std::string& uiName, const std::vector<std::any>& pa
         if (UIBase* top = getCurTopUI(*screen)) {
             top->OnRefresh();
         }
+        hideForTheRestOfTheFrame(*screen);
         screen->Owner().Destroy();
     }
     mUIDic.erase(find(uiName));
@@ -111,6 +122,7 @@ void UIManager::CloseAll() {
         }
         if (UIBase* screen = it->second.get()) {
             screen->OnClose({});
+            hideForTheRestOfTheFrame(*screen);
             screen->Owner().Destroy();
         }
         mUIDic.erase(find(name));

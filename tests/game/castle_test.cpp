@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/input/pointer.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/image.h"
@@ -44,7 +45,9 @@ TEST_F(CastleTest, EveryCountdownRegistersAndFillsTheCastle) {
     EXPECT_EQ(castle->ID, 0);
     EXPECT_EQ(castle->HP, 1000);
     EXPECT_EQ(UnitManager::Instance().PlayerUnits.count(0), 1u);
-    EXPECT_FALSE(castle->Hud->ActiveSelf());
+    // The bar shows full from the countdown's start, and still after the scheduled showing.
+    EXPECT_TRUE(castle->Hud->ActiveSelf());
+    EXPECT_EQ(BarFill(), 1.0f);
     StepSeconds(0.25);
     EXPECT_TRUE(castle->Hud->ActiveSelf());
     EXPECT_EQ(BarFill(), 1.0f);
@@ -60,6 +63,24 @@ TEST_F(CastleTest, EveryCountdownRegistersAndFillsTheCastle) {
     GameController::Instance().SetCurLevelState(LevelState::CountingDown);  // a second write
     EXPECT_EQ(castle->HP, 1000);
     EXPECT_EQ(castle->ID, 1);
+}
+
+// Resizing or turning the window (and so the canvas scale) keeps the bar over the castle.
+TEST_F(CastleTest, TheBarStaysOverTheCastleAfterAResize) {
+    GameController::Instance().SetCurLevelState(LevelState::CountingDown);
+    StepSeconds(0.25);
+    for (auto [width, height] : {std::pair{960, 540}, {360, 1000}, {2560, 1440}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        engine::Screen::SetSize(width, height);
+        Step();
+        engine::Vec3 expected = engine::Camera::Main()->WorldToScreenPoint(
+            castle->HudInitPoint->GetTransform().Position());
+        engine::UiRect bar = castle->Hud->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_NEAR(bar.Center().x, expected.x, 0.5);
+        EXPECT_NEAR(bar.Center().y, expected.y, 0.5);
+        EXPECT_GT(bar.min.x, 0);
+        EXPECT_LT(bar.max.x, width);
+    }
 }
 
 TEST_F(CastleTest, AHitToExactlyZeroLosesAndLaterHitsLogAgain) {

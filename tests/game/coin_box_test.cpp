@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <utility>
 #include <vector>
 
@@ -93,7 +95,7 @@ TEST_F(CoinBoxTest, EveryHitPaysItsFullDamageAndTheFourthOfThirtyKills) {
     EXPECT_TRUE(inkhold::UnitManager::Instance().EnemyUnits.empty());
 }
 
-TEST_F(CoinBoxTest, TheBarComesAfterADelayOverTheBoxAndFollowsItsHitPoints) {
+TEST_F(CoinBoxTest, TheBarComesAfterADelayOverTheBoxAndFollowsItAndItsHitPoints) {
     CoinBox& box = MakeBox({1, 0, 2});
     EXPECT_EQ(Hud().HudCount(), 0u);
     StepSeconds(0.25);
@@ -108,9 +110,13 @@ TEST_F(CoinBoxTest, TheBarComesAfterADelayOverTheBoxAndFollowsItsHitPoints) {
 
     box.OnDamage(30);
     EXPECT_NEAR(Fill(box), 0.7, 1e-6);
+    // The bar follows its box's projection.
     box.GetTransform().SetPosition({5, 0, 5});
     Step();
-    EXPECT_NEAR(bar->ScreenPosition().x, projected.x, 0.5);  // placed once
+    Vec3 moved = engine::Camera::Main()->WorldToScreenPoint({5, 0, 5});
+    ASSERT_GT(std::abs(moved.x - projected.x), 10);
+    EXPECT_NEAR(bar->ScreenPosition().x, moved.x, 0.5);
+    EXPECT_NEAR(bar->ScreenPosition().y, moved.y + CoinBoxHud::kBarOffset, 0.5);
 }
 
 // The rise over the box is 200 of the canvas's units: the same place on the canvas at every

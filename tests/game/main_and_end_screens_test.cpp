@@ -212,14 +212,14 @@ INSTANTIATE_TEST_SUITE_P(Types, LevelTypeRoadTest,
                                          LevelTypeRoad{7, 37.8f, "AdsBtn", "3", "", 0},
                                          LevelTypeRoad{7, 37.8f, "ReturnBtn", "", "", 0}));
 
-// The battle screen's reward counter writes the sum as the other counters do: in full, never
-// cut to six digits or in exponent form.
-TEST_F(ScreensTest, BattleScreenRewardIsWrittenInItsShortestFullForm) {
+// The battle screen's reward counter: small sums keep their shortest decimal form (never cut to
+// six digits or in exponent form); large ones are shortened as every counter is.
+TEST_F(ScreensTest, BattleScreenRewardKeepsItsDecimalsAndShortensLargeSums) {
     player().SetCurLevel(4);
     engine::Object& battle = Screen("GameUI");
     auto* screen = battle.GetComponent<inkhold::GameUI>();
     for (auto [sum, text] :
-         {std::pair{1234567.5f, "1234567.5"}, std::pair{37.8f, "37.8"}, std::pair{300.0f, "300"}}) {
+         {std::pair{1234567.5f, "1.2M"}, std::pair{37.8f, "37.8"}, std::pair{300.0f, "300"}}) {
         GameController::Instance().RewardThisLevel = sum;
         GameController::Instance().AddRewardThisLevel(1);
         EXPECT_EQ(screen->Reward->GetComponentInChildren<engine::Text>(true)->text, text);

@@ -23,9 +23,14 @@ engine::Window* sharedWindow() {
 
 }  // namespace
 
+engine::Window& GlGameTest::SharedWindow() {
+    return *sharedWindow();
+}
+
 void GlGameTest::SetUp() {
     ASSERT_NE(sharedWindow(), nullptr) << "these checks need a display (run them under Xvfb)";
     GameTest::SetUp();
+    ASSERT_TRUE(sharedWindow()->Resize(540, 960));
     engine::Screen::SetSize(540, 960);
     renderer_ = engine::gl::GlRenderer::Create();
     ASSERT_NE(renderer_, nullptr);

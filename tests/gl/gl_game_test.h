@@ -9,6 +9,10 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "support/game_test.h"
 
+namespace engine {
+class Window;
+}
+
 namespace testing_support {
 
 class GlGameTest : public GameTest {
@@ -17,6 +21,8 @@ protected:
     void TearDown() override;
 
     engine::gl::GlRenderer& Renderer() { return *renderer_; }
+    // The hidden window every check of the binary draws in (540 x 960 at the start of each).
+    static engine::Window& SharedWindow();
     // The colour at screen pixel (x, y) (origin bottom-left) of the last frame drawn.
     engine::Color PixelAt(const engine::RgbaImage& frame, int x, int y) const;
 

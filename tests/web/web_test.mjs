@@ -12,6 +12,7 @@ import { fileURLToPath } from "node:url";
 import {
   Game, colourCount, kPhone, launch, launchPersistent, livingUnits, openGame, screenOpen, sleep,
 } from "./browser.mjs";
+import { kLayoutDevices, layoutSteps, writeLayoutPage } from "./layout_flow.mjs";
 import { serve } from "./serve.mjs";
 
 const kRepo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -671,6 +672,15 @@ async function main() {
       await twoTabsFlow(browser, url);
       await downloadFailureFlow(browser, url);
       await noWebGl2Flow(browser, url);
+      for (const device of kLayoutDevices) {
+        const { steps, close } = await layoutSteps(browser, url, device, outDir);
+        try {
+          await flow(`the layout on ${device.name}`, steps);
+        } finally {
+          await close();
+        }
+      }
+      await writeLayoutPage(outDir);
     } finally {
       await browser.close();
     }
