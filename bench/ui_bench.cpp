@@ -30,7 +30,7 @@ constexpr int kIconsPerCard = 17;  // + card, icon row and label: 20 elements a 
 
 Object& element(const std::string& name, Object& parent, engine::Vec2 size) {
     Object& o = engine::World::Get().CreateObject(name);
-    o.SetParent(&parent, false);
+    o.SetParent(&parent, engine::Placement::KeepLocal);
     o.AddComponent<engine::RectTransform>()->sizeDelta = size;
     return o;
 }

@@ -24,8 +24,8 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/template_loader.h"
-#include "game/core/config.h"
 #include "game/checks/table_check.h"
+#include "game/core/config.h"
 #include "game/dev/dev_install.h"
 #include "game/game_install.h"
 
@@ -174,7 +174,8 @@ std::vector<std::string> FeedTemplate(std::string_view input) {
     }
     try {
         for (auto& object : engine::BuildScene(document->Root(), "fuzz-input.json")) {
-            engine::World::Get().AdoptTree(std::move(object), nullptr, false);
+            engine::World::Get().AdoptTree(std::move(object), nullptr,
+                                           engine::Placement::KeepLocal);
         }
     } catch (const engine::EngineError& e) {
         problems.push_back(e.what());

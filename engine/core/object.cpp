@@ -89,7 +89,8 @@ void Object::Destroy() {
     World::Get().QueueDestroy(*this);
 }
 
-void Object::SetParent(Object* parent, bool keepWorldPlacement) {
+void Object::SetParent(Object* parent, Placement placement) {
+    const bool keepWorldPlacement = placement == Placement::KeepWorld;
     if (parent == transform_.parent_) {
         return;
     }

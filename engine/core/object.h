@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/placement.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -54,7 +55,7 @@ public:
     Object* Root();
     // Moves the object under `parent` (null: the scene's top level). With keepWorldPlacement the
     // world position, rotation and scale stay as they were; otherwise the local ones stay.
-    void SetParent(Object* parent, bool keepWorldPlacement = true);
+    void SetParent(Object* parent, Placement placement = Placement::KeepWorld);
 
     // [SECTION] Components
     template <typename T, typename... Args>
@@ -93,24 +94,24 @@ public:
     }
     // Depth first from this object; inactive objects only when asked.
     template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_ && live_) {
+    T* GetComponentInChildren(Inactive inactive = Inactive::Skip) const {
+        if (inactive == Inactive::Skip && !activeInHierarchy_ && live_) {
             return nullptr;
         }
         if (T* own = GetComponent<T>()) {
             return own;
         }
         for (Object* child : transform_.children_) {
-            if (T* found = child->GetComponentInChildren<T>(includeInactive)) {
+            if (T* found = child->GetComponentInChildren<T>(inactive)) {
                 return found;
             }
         }
         return nullptr;
     }
     template <typename T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> GetComponentsInChildren(Inactive inactive = Inactive::Skip) const {
         std::vector<T*> out;
-        collectInChildren(out, includeInactive);
+        collectInChildren(out, inactive);
         return out;
     }
     // The first component that is (or derives from) the type with that registered name.
@@ -135,8 +136,8 @@ private:
     // Brings the behaviours' IsActiveAndEnabled() in line with activeInHierarchy_.
     void refreshBehavioursActivity();
     template <typename T>
-    void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_ && live_) {
+    void collectInChildren(std::vector<T*>& out, Inactive inactive) const {
+        if (inactive == Inactive::Skip && !activeInHierarchy_ && live_) {
             return;
         }
         for (const auto& c : components_) {
@@ -145,7 +146,7 @@ private:
             }
         }
         for (Object* child : transform_.children_) {
-            child->collectInChildren(out, includeInactive);
+            child->collectInChildren(out, inactive);
         }
     }
 

@@ -41,7 +41,7 @@ void World::CallHook(Behaviour& b, const char* hookName, void (Behaviour::*hook)
 }
 
 Object& World::CreateObject(std::string name) {
-    return AdoptTree(Object::CreatePrototype(std::move(name)), nullptr, false);
+    return AdoptTree(Object::CreatePrototype(std::move(name)), nullptr, Placement::KeepLocal);
 }
 
 void World::adopt(std::unique_ptr<Object> object, std::vector<Object*>& adopted) {
@@ -63,7 +63,8 @@ void World::adopt(std::unique_ptr<Object> object, std::vector<Object*>& adopted)
     }
 }
 
-Object& World::AdoptTree(std::unique_ptr<Object> root, Object* parent, bool rootLocalIsWorld) {
+Object& World::AdoptTree(std::unique_ptr<Object> root, Object* parent, Placement rootPlacement) {
+    const bool rootLocalIsWorld = rootPlacement == Placement::KeepWorld;
     Object& raw = *root;
     Vec3 worldPosition = raw.transform_.localPosition_;
     Quat worldRotation = raw.transform_.localRotation_;

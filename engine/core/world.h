@@ -24,9 +24,9 @@ public:
     Object& CreateObject(std::string name);
     // Puts a finished tree of template objects (built by the loader or by copying) into the world
     // as live objects under `parent` (null: top level), then runs Created()/Enabled() in tree
-    // order, parents first. With rootLocalIsWorld the root's local placement is taken as its
-    // world placement and converted relative to the parent before any hook runs.
-    Object& AdoptTree(std::unique_ptr<Object> root, Object* parent, bool rootLocalIsWorld);
+    // order, parents first. With KeepWorld the root's local placement is taken as its world
+    // placement and converted relative to the parent before any hook runs.
+    Object& AdoptTree(std::unique_ptr<Object> root, Object* parent, Placement rootPlacement);
 
     // The first active object with that name, or with that path ("Root/Child"), in the scene's
     // top-level order, depth first.

@@ -103,7 +103,7 @@ private:
 
 Object& addPart(Object& parent, std::string name, Vec2 position, Vec2 size) {
     Object& part = World::Get().CreateObject(std::move(name));
-    part.SetParent(&parent, false);
+    part.SetParent(&parent, engine::Placement::KeepLocal);
     auto* rect = part.AddComponent<RectTransform>();
     rect->anchoredPosition = position;
     rect->sizeDelta = size;

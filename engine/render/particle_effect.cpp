@@ -14,8 +14,8 @@ constexpr float kShortestCycle = 0.01f;
 }  // namespace
 
 template <typename Fn>
-void ParticleEffect::forEachEffect(bool withChildren, Fn&& fn) {
-    if (!withChildren) {
+void ParticleEffect::forEachEffect(Scope scope, Fn&& fn) {
+    if (scope == Scope::OwnOnly) {
         fn(*this);
         return;
     }
@@ -34,8 +34,8 @@ void ParticleEffect::forEachEffect(bool withChildren, Fn&& fn) {
     visit(Owner(), visit);
 }
 
-void ParticleEffect::Play(bool withChildren) {
-    forEachEffect(withChildren, [](ParticleEffect& effect) {
+void ParticleEffect::Play(Scope scope) {
+    forEachEffect(scope, [](ParticleEffect& effect) {
         if (effect.playing_) {
             return;
         }
@@ -50,23 +50,23 @@ void ParticleEffect::Play(bool withChildren) {
     });
 }
 
-void ParticleEffect::Stop(bool withChildren) {
-    forEachEffect(withChildren, [](ParticleEffect& effect) { effect.playing_ = false; });
+void ParticleEffect::Stop(Scope scope) {
+    forEachEffect(scope, [](ParticleEffect& effect) { effect.playing_ = false; });
 }
 
-void ParticleEffect::Clear(bool withChildren) {
-    forEachEffect(withChildren, [](ParticleEffect& effect) { effect.particles_.clear(); });
+void ParticleEffect::Clear(Scope scope) {
+    forEachEffect(scope, [](ParticleEffect& effect) { effect.particles_.clear(); });
 }
 
-bool ParticleEffect::IsAlive(bool withChildren) const {
+bool ParticleEffect::IsAlive(Scope scope) const {
     // An inactive effect is not simulated, so it would never die: it does not count.
     auto alive = [](const ParticleEffect& effect) {
         return effect.IsActiveAndEnabled() && (effect.playing_ || !effect.particles_.empty());
     };
-    if (!withChildren) {
+    if (scope == Scope::OwnOnly) {
         return alive(*this);
     }
-    auto effects = Owner().GetComponentsInChildren<ParticleEffect>(true);
+    auto effects = Owner().GetComponentsInChildren<ParticleEffect>(engine::Inactive::Include);
     return std::any_of(effects.begin(), effects.end(),
                        [&](const ParticleEffect* effect) { return alive(*effect); });
 }
@@ -146,7 +146,7 @@ void ParticleEffect::emit(int count) {
 void ParticleEffect::RendererEnabled() {
     Rendering::Track(*this);
     if (playOnAwake) {
-        Play(false);
+        Play(Scope::OwnOnly);
     }
 }
 

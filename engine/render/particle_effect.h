@@ -47,13 +47,14 @@ class ParticleEffect : public Renderer {
     // With children: this effect and every effect on objects below it (inactive ones too). Play
     // starts a stopped effect from the start of its cycle and leaves a playing one alone; Stop
     // ends emission and lets the particles live out; Clear removes the particles.
-    void Play(bool withChildren = true);
-    void Stop(bool withChildren = true);
-    void Clear(bool withChildren = true);
+    enum class Scope { WithChildren, OwnOnly };
+    void Play(Scope scope = Scope::WithChildren);
+    void Stop(Scope scope = Scope::WithChildren);
+    void Clear(Scope scope = Scope::WithChildren);
     // Emitting: from Play until Stop, or until the end of the duration when not looping.
     bool IsPlaying() const { return playing_; }
     // Playing or with particles left (with children: or any effect below it is).
-    bool IsAlive(bool withChildren = true) const;
+    bool IsAlive(Scope scope = Scope::WithChildren) const;
     // Seconds into the current cycle.
     float PlaybackTime() const { return time_; }
 
@@ -69,7 +70,7 @@ private:
     void RendererEnabled() override;
     void RendererDisabled() override;
     template <typename Fn>
-    void forEachEffect(bool withChildren, Fn&& fn);
+    void forEachEffect(Scope scope, Fn&& fn);
     void emitOver(float deltaTime);
     void emit(int count);
 

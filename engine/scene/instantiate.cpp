@@ -47,7 +47,7 @@ void copyShape(const Object& source, Object& copy, CopyContext& map,
 
 }  // namespace
 
-Object& Instantiate(const Object& original, Object* parent, bool keepWorldPlacement) {
+Object& Instantiate(const Object& original, Object* parent, Placement placement) {
     auto copy = Object::CreatePrototype(original.Name() + "(Clone)");
     CopyContext map;
     std::vector<ComponentPair> pairs;
@@ -59,7 +59,7 @@ Object& Instantiate(const Object& original, Object* parent, bool keepWorldPlacem
             field.copy(*pair.source, *pair.copy, map);
         }
     }
-    bool useWorld = parent == nullptr || keepWorldPlacement;
+    bool useWorld = parent == nullptr || placement == Placement::KeepWorld;
     if (useWorld && original.Parent() != nullptr) {
         const Transform& from = original.GetTransform();
         Transform& to = copy->GetTransform();
@@ -67,7 +67,8 @@ Object& Instantiate(const Object& original, Object* parent, bool keepWorldPlacem
         to.SetLocalRotation(from.Rotation());
         to.SetLocalScale(from.LossyScale());
     }
-    return World::Get().AdoptTree(std::move(copy), parent, useWorld);
+    return World::Get().AdoptTree(std::move(copy), parent,
+                                  useWorld ? Placement::KeepWorld : Placement::KeepLocal);
 }
 
 }  // namespace engine

@@ -8,11 +8,11 @@ namespace engine {
 // A live copy of `original` and its whole subtree, named "<name>(Clone)". Registered fields of
 // every component are copied; references between objects and components inside the copied tree
 // point into the copy, references to anything outside stay as they are. Without a parent the copy
-// is a top-level object at the original's world placement. With a parent, keepWorldPlacement
-// keeps the original's world placement; otherwise its local placement is used under the parent.
+// is a top-level object at the original's world placement. With a parent, KeepWorld keeps the
+// original's world placement; KeepLocal uses its local placement under the parent.
 // Created()/Enabled() of the copy run before this returns. Throws EngineError when a component
 // type is not registered (it could not be copied).
 Object& Instantiate(const Object& original, Object* parent = nullptr,
-                    bool keepWorldPlacement = false);
+                    Placement placement = Placement::KeepLocal);
 
 }  // namespace engine

@@ -63,7 +63,7 @@ bool LoadNow(const std::string& name) {
     world.DestroyNonPersistent();
     state().active = name;
     for (auto& object : objects) {
-        world.AdoptTree(std::move(object), nullptr, false);
+        world.AdoptTree(std::move(object), nullptr, Placement::KeepLocal);
     }
     return true;
 }

@@ -169,15 +169,15 @@ void RectTransform::SetScreenPosition(Vec2 screen) {
     }
 }
 
-void RectTransform::SetParent(Object* parent, bool keepWorldPlacement) {
+void RectTransform::SetParent(Object* parent, Placement placement) {
     Object& self = Owner();
-    if (!keepWorldPlacement) {
-        self.SetParent(parent, false);
+    if (placement == Placement::KeepLocal) {
+        self.SetParent(parent, engine::Placement::KeepLocal);
         return;
     }
     UiNode before = Ui::NodeOf(self);
     UiPlacement beforeOnScreen = before.ToScreen();
-    self.SetParent(parent, false);
+    self.SetParent(parent, engine::Placement::KeepLocal);
     UiNode parentNode;
     if (self.Parent() != parent || !parentNodeOf(self, parentNode)) {
         return;  // refused (the object logged why), or a root canvas, which always covers the

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/placement.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
@@ -49,7 +50,7 @@ class RectTransform : public Component {
     // stays where it is on the screen, at the same size, scale and turn (anchors kept; offsets,
     // local scale and the turn about z recomputed); otherwise the rectangle's values stay and it
     // moves with its new parent.
-    void SetParent(Object* parent, bool keepWorldPlacement);
+    void SetParent(Object* parent, Placement placement);
 };
 
 // [SECTION] Placement

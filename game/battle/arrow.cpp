@@ -67,7 +67,7 @@ void Arrow::ClearArrowPool() {
 }
 
 engine::TrailEffect& Arrow::Trail() const {
-    auto* trail = Owner().GetComponentInChildren<engine::TrailEffect>(true);
+    auto* trail = Owner().GetComponentInChildren<engine::TrailEffect>(engine::Inactive::Include);
     if (trail == nullptr) {
         throw engine::ContentError(kArrowPath, "",
                                    "the arrow has no TrailEffect among its children");

@@ -24,7 +24,7 @@ void CoinBoxHud::AddHud(engine::Object& from) {
     if (Temp->GetComponent<engine::RectTransform>() == nullptr) {
         throw engine::EngineError("the coin-box bar \"" + Temp->Name() + "\" has no RectTransform");
     }
-    engine::Object& bar = engine::Instantiate(*Temp, &Owner(), false);
+    engine::Object& bar = engine::Instantiate(*Temp, &Owner(), engine::Placement::KeepLocal);
     bar.SetActive(true);
     // The bar's pivot lands on the box's projected position, then rises by kBarOffset in the
     // canvas's units, so that its place over the box is the same at every window size and pixel

@@ -27,7 +27,8 @@ void ShowDieEffect(engine::Vec3 position) {
 }
 
 void PlayParticles(engine::Object& effect) {
-    auto* particles = effect.GetComponentInChildren<engine::ParticleEffect>(true);
+    auto* particles =
+        effect.GetComponentInChildren<engine::ParticleEffect>(engine::Inactive::Include);
     if (particles == nullptr) {
         throw engine::EngineError("effect \"" + effect.Name() + "\" has no ParticleEffect");
     }

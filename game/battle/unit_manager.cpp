@@ -98,7 +98,7 @@ void UnitManager::destroyUnit(const engine::Ref<BaseUnit>& unit) {
         unit->Owner().Destroy();
     }
     if (EnemyUnits.empty()) {
-        declareWin(true);
+        declareWin(WinLine::Written);
     }
 }
 

@@ -64,7 +64,9 @@ private:
     UnitManager() = default;
     static void setLayer(engine::Object& trans, int layer);
     void destroyUnit(const engine::Ref<BaseUnit>& unit);
-    void declareWin(bool writeLogLine);
+    // The registry's removal writes "win" before it declares; a hoplite's check does not.
+    enum class WinLine { Written, Silent };
+    void declareWin(WinLine line);
     Registry& side(bool enemies) { return enemies ? EnemyUnits : PlayerUnits; }
     UnitSpatialIndex& index(bool enemies) { return enemies ? mEnemyIndex : mPlayerIndex; }
 

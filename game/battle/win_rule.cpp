@@ -7,17 +7,17 @@ namespace inkhold {
 
 void UnitManager::CheckWin() {
     if (EnemyUnits.empty()) {
-        declareWin(false);
+        declareWin(WinLine::Silent);
     }
 }
 
-void UnitManager::declareWin(bool writeLogLine) {
+void UnitManager::declareWin(WinLine line) {
     // A level whose castle has already fallen stays lost: no line, no win screen, no reward.
     GameController& game = GameController::Instance();
     if (game.IsSettledOtherwise(LevelState::Win)) {
         return;
     }
-    if (writeLogLine) {
+    if (line == WinLine::Written) {
         engine::Log::Info("win");
     }
     game.SettleLevel(LevelState::Win);

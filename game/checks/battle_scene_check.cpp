@@ -32,7 +32,7 @@ bool hasFilledImage(const engine::Object& bar) {
 template <typename T>
 T* findInScene(const SceneRoots& roots) {
     for (const auto& root : roots) {
-        if (T* found = root->GetComponentInChildren<T>(true)) {
+        if (T* found = root->GetComponentInChildren<T>(engine::Inactive::Include)) {
             return found;
         }
     }
@@ -127,7 +127,7 @@ void checkSelectionItem(std::vector<std::string>& errors) {
     if (screen == nullptr || !file) {
         return;  // the template check reports a screen that does not load
     }
-    const auto* gameUI = screen->GetComponentInChildren<GameUI>(true);
+    const auto* gameUI = screen->GetComponentInChildren<GameUI>(engine::Inactive::Include);
     if (gameUI == nullptr) {
         errors.push_back(
             engine::ContentError(file->string(), "", "no \"GameUI\" component").what());

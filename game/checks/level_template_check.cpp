@@ -38,7 +38,8 @@ public:
         const engine::Object* root = file ? engine::Resources::LoadTemplate(path) : nullptr;
         bool any = false;
         if (root != nullptr) {
-            for (const PresetPoint* point : root->GetComponentsInChildren<PresetPoint>(true)) {
+            for (const PresetPoint* point :
+                 root->GetComponentsInChildren<PresetPoint>(engine::Inactive::Include)) {
                 any = true;
                 if (!hasTemplate(point->Type)) {
                     const engine::Object& owner = point->Owner();

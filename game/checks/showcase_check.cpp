@@ -41,7 +41,7 @@ void checkMarkers(const std::string& group, const std::filesystem::path& file,
         return;  // the template check reports a group that does not load
     }
     for (const MainScenePresetUnit* marker :
-         root->GetComponentsInChildren<MainScenePresetUnit>(true)) {
+         root->GetComponentsInChildren<MainScenePresetUnit>(engine::Inactive::Include)) {
         if (marker->Type > UnitType::Giant && marker->Type != UnitType::CoinBox) {
             errors.push_back(
                 engine::ContentError(file.string(), componentPath(*marker, nullptr) + "/Type",
@@ -65,7 +65,7 @@ std::vector<std::string> CheckShowcases() {
         }
         for (const auto& root : *roots) {
             for (const MainSceneRandomUnits* showcase :
-                 root->GetComponentsInChildren<MainSceneRandomUnits>(true)) {
+                 root->GetComponentsInChildren<MainSceneRandomUnits>(engine::Inactive::Include)) {
                 for (size_t i = 0; i < showcase->UnitGroups.size(); ++i) {
                     const std::string& group = showcase->UnitGroups[i];
                     std::optional<std::filesystem::path> groupFile =

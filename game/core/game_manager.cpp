@@ -91,7 +91,7 @@ void GameManager::loadLevel(const std::string& levelName) {
     if (level == nullptr) {
         throw engine::ContentError("Levels/" + levelName, "", "level template not found");
     }
-    engine::Instantiate(*level, logicRoot, false);
+    engine::Instantiate(*level, logicRoot, engine::Placement::KeepLocal);
 }
 
 void GameManager::Restart() {

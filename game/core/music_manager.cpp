@@ -146,7 +146,7 @@ OneShotSound& MusicManager::takeOneShot(std::string_view objectName) {
         if (sound != nullptr && sound->Source) {
             // Last among the sounds, as a new object would be: the root's children stay in the
             // order their sounds started.
-            sound->Owner().SetParent(mSoundRoot.get(), false);
+            sound->Owner().SetParent(mSoundRoot.get(), engine::Placement::KeepLocal);
             sound->Owner().SetActive(true);
             return *sound;
         }
@@ -165,7 +165,7 @@ void MusicManager::ReturnOneShot(OneShotSound& sound) {
     object.SetActive(false);
     // Idle, it waits at the top level of the scene and goes with it, as pooled effects do: a
     // battle's crowd of sounds is not carried to the main screen and on.
-    object.SetParent(nullptr, false);
+    object.SetParent(nullptr, engine::Placement::KeepLocal);
     auto idle =
         std::find_if(mIdleSounds.begin(), mIdleSounds.end(),
                      [&object](const IdleSounds& idle) { return idle.name == object.Name(); });
@@ -199,7 +199,7 @@ void MusicManager::PlaySoundLoop(const std::string& name) {
 
 engine::AudioSource& MusicManager::makeSoundSource(std::string_view objectName) {
     engine::Object& sound = engine::World::Get().CreateObject(std::string(objectName));
-    sound.SetParent(mSoundRoot.get(), false);
+    sound.SetParent(mSoundRoot.get(), engine::Placement::KeepLocal);
     auto* source = sound.AddComponent<engine::AudioSource>();
     source->playOnAwake = false;
     source->volume = mSoundVolume;

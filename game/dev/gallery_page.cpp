@@ -12,7 +12,7 @@ void GalleryPage::Created() {
     if (page == nullptr) {
         throw engine::ContentError(Template, "", "gallery page template not found");
     }
-    engine::Object& copy = engine::Instantiate(*page, &Owner(), false);
+    engine::Object& copy = engine::Instantiate(*page, &Owner(), engine::Placement::KeepLocal);
     if (auto* rect = copy.GetComponent<engine::RectTransform>()) {
         rect->StretchOverParent();
     }

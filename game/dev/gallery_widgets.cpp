@@ -49,7 +49,7 @@ void GalleryTicker::addNextLine() {
         *Item,
         [](engine::Object& item, const std::any& param) {
             item.SetActive(true);
-            if (auto* text = item.GetComponentInChildren<engine::Text>(true)) {
+            if (auto* text = item.GetComponentInChildren<engine::Text>(engine::Inactive::Include)) {
                 text->text = std::any_cast<std::string>(param);
             }
         },

@@ -23,7 +23,7 @@ void AutoFlyTo::AddItem(engine::Vec3 startPos) {
     }
     if (copy == nullptr) {
         Item->SetActive(true);
-        copy = &engine::Instantiate(*Item, &Owner(), false);
+        copy = &engine::Instantiate(*Item, &Owner(), engine::Placement::KeepLocal);
         Item->SetActive(false);
     } else {
         copy->SetActive(true);

@@ -86,7 +86,7 @@ void Draw::FrameTick() {
         engine::Vec3 scale = t.LocalScale();
         t.SetLocalScale({scale.x, scale.y, distance});
         t.SetForward(engine::Normalize(current - last));
-        line->SetParent(LineRoot.get(), true);
+        line->SetParent(LineRoot.get(), engine::Placement::KeepWorld);
         mLinePoints.push_back(last);
         mLines.emplace_back(line);
     }

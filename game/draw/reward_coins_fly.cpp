@@ -14,9 +14,9 @@ void RewardCoinsFly::FirstFrame() {
     if (mScreen) {
         engine::Object* besideScreen = mScreen->Parent();
         if (auto* rect = Owner().GetComponent<engine::RectTransform>()) {
-            rect->SetParent(besideScreen, true);
+            rect->SetParent(besideScreen, engine::Placement::KeepWorld);
         } else {
-            Owner().SetParent(besideScreen, true);
+            Owner().SetParent(besideScreen, engine::Placement::KeepWorld);
         }
     }
 }

@@ -50,7 +50,7 @@ void StrokePreview::place(Pool& pool, size_t count, const engine::Vec3* at, engi
             pool.idle.pop_front();
         }
         if (marker == nullptr) {
-            marker = &engine::Instantiate(*source, root, false);
+            marker = &engine::Instantiate(*source, root, engine::Placement::KeepLocal);
         }
         marker->SetActive(true);
         pool.live.emplace_back(marker);

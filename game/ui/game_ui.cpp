@@ -171,7 +171,7 @@ void GameUI::inkAutoPlus() {
 }
 
 void GameUI::onAddReward(float) {
-    if (auto* label = Reward->GetComponentInChildren<engine::Text>(true)) {
+    if (auto* label = Reward->GetComponentInChildren<engine::Text>(engine::Inactive::Include)) {
         label->text = engine::CounterText(GameController::Instance().RewardThisLevel);
     }
     for (BaseAnim* anim : Reward->GetComponents<BaseAnim>()) {
@@ -192,7 +192,8 @@ void GameUI::setSelection() {
     auto fillRow = [&](engine::Object& root, size_t from) {
         for (size_t i = from; i < entries.size() && i < from + kTogglesPerRow; ++i) {
             engine::Object& item = engine::Instantiate(*SelectionItem);
-            item.GetOrAddComponent<engine::RectTransform>()->SetParent(&root, false);
+            item.GetOrAddComponent<engine::RectTransform>()->SetParent(
+                &root, engine::Placement::KeepLocal);
             int type = parseEntry(entries[i]);
             engine::Object* picture = item.GetTransform().Find("Image");
             if (picture == nullptr || picture->GetComponent<engine::Image>() == nullptr) {

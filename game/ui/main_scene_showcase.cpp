@@ -26,7 +26,7 @@ void MainSceneRandomUnits::FirstFrame() {
     if (group == nullptr) {
         throw engine::ContentError(path, "", "showcase group template not found");
     }
-    engine::Instantiate(*group, &Owner(), false);
+    engine::Instantiate(*group, &Owner(), engine::Placement::KeepLocal);
 }
 
 void MainSceneRandomUnits::OnUnitLevelChanged() {
@@ -54,8 +54,9 @@ void MainScenePresetUnit::loadUnit() {
         }
         if (engine::Object* smoke = GetTransform().Find("smoke")) {
             smoke->SetActive(true);
-            if (auto* effect = smoke->GetComponentInChildren<engine::ParticleEffect>(true)) {
-                effect->Play(true);
+            if (auto* effect = smoke->GetComponentInChildren<engine::ParticleEffect>(
+                    engine::Inactive::Include)) {
+                effect->Play();
             }
         }
         mCurGo->Destroy();

@@ -120,7 +120,8 @@ void MainUI::setProgress() {
         // be: they are drawn as levels not reached, without a record.
         const int64_t a = static_cast<int64_t>(first) + i;
         engine::Object& item = engine::Instantiate(*GroupItem);
-        item.GetOrAddComponent<engine::RectTransform>()->SetParent(GroupRoot.get(), false);
+        item.GetOrAddComponent<engine::RectTransform>()->SetParent(GroupRoot.get(),
+                                                                   engine::Placement::KeepLocal);
         showChild(item, "Full", a <= current);
         showChild(item, "Mark", a == current);
         // Levels past the table show the records they are played with.

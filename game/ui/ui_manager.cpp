@@ -82,7 +82,7 @@ void UIManager::Open(const std::string& uiName, const std::vector<std::any>& par
         return;
     }
     engine::RectTransform* rect = copy.GetOrAddComponent<engine::RectTransform>();
-    rect->SetParent(mUIRoot.get(), false);
+    rect->SetParent(mUIRoot.get(), engine::Placement::KeepLocal);
     rect->StretchOverParent();
     copy.GetTransform().SetLocalScale(engine::Vec3::One());
     copy.SetName(uiName);

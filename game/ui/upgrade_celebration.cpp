@@ -27,7 +27,7 @@ void UpgradeCelebration::makeStars() {
     }
     for (int i = 0; i < StarCount; ++i) {
         engine::Object& star = engine::World::Get().CreateObject("Star");
-        star.SetParent(&Owner(), false);
+        star.SetParent(&Owner(), engine::Placement::KeepLocal);
         auto* rect = star.AddComponent<engine::RectTransform>();
         rect->sizeDelta = {kStarSize, kStarSize};
         auto* image = star.AddComponent<engine::Image>();

@@ -103,10 +103,10 @@ void DropDownListener::open() {
             mChildBuffer.pop_front();
         }
         if (entry == nullptr) {
-            entry = &engine::Instantiate(*item, &column->Owner(), false);
+            entry = &engine::Instantiate(*item, &column->Owner(), engine::Placement::KeepLocal);
         }
         entry->SetActive(true);
-        entry->SetParent(&column->Owner(), false);
+        entry->SetParent(&column->Owner(), engine::Placement::KeepLocal);
         entry->GetOrAddComponent<NewDropDownItem>()->Init(
             mOptions[static_cast<size_t>(index)], index, [self](int32_t chosen) {
                 if (DropDownListener* list = self.get()) {

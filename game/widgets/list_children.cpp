@@ -48,12 +48,12 @@ engine::Object& AddListChild(const engine::Object& childExample, engine::Object&
     engine::Object* child = takeReused(queue);
     const bool reused = child != nullptr;
     if (!reused) {
-        child = &engine::Instantiate(childExample, &content, false);
+        child = &engine::Instantiate(childExample, &content, engine::Placement::KeepLocal);
     }
     if (reused ? steps.activateReused : steps.activateCopy) {
         child->SetActive(true);
     }
-    child->SetParent(&content, false);
+    child->SetParent(&content, engine::Placement::KeepLocal);
     const int afterShown = static_cast<int>(shown.size());
     if (steps.order == ListAddSteps::Order::BeforeCallBack) {
         child->GetTransform().SetSiblingIndex(afterShown);

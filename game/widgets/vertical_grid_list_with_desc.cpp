@@ -85,7 +85,7 @@ void VerticalGridListWithDesc::SetDescIndex(int32_t index) {
     const int columns = CellsThatFit(width, grid.cellSize.x, grid.spacing.x, *this);
     const int nextRow = index / columns + 1;
 
-    desc->SetParent(&Content->Owner(), false);
+    desc->SetParent(&Content->Owner(), engine::Placement::KeepLocal);
     descRect->anchoredPosition = {0, -(grid.cellSize.y + grid.spacing.y) * nextRow};
     const float descHeight = descRect->Size().y;
 

@@ -35,7 +35,7 @@ protected:
     Recorder& MakeRecorder(const std::string& label, Object* parent = nullptr) {
         Object& o = World::Get().CreateObject(label);
         if (parent != nullptr) {
-            o.SetParent(parent, false);
+            o.SetParent(parent, engine::Placement::KeepLocal);
         }
         return *o.AddComponent<Recorder>(label);
     }
@@ -260,7 +260,7 @@ TEST_F(CoreTest, ReparentingKeepsOrDropsWorldPlacement) {
 
     Object& kept = World::Get().CreateObject("kept");
     kept.GetTransform().SetLocalPosition({1, 2, 3});
-    kept.SetParent(&base, true);
+    kept.SetParent(&base, engine::Placement::KeepWorld);
     Vec3 p = kept.GetTransform().Position();
     EXPECT_NEAR(p.x, 1, 1e-4);
     EXPECT_NEAR(p.y, 2, 1e-4);
@@ -269,7 +269,7 @@ TEST_F(CoreTest, ReparentingKeepsOrDropsWorldPlacement) {
 
     Object& dropped = World::Get().CreateObject("dropped");
     dropped.GetTransform().SetLocalPosition({1, 0, 0});
-    dropped.SetParent(&base, false);
+    dropped.SetParent(&base, engine::Placement::KeepLocal);
     EXPECT_EQ(dropped.GetTransform().LocalPosition(), Vec3(1, 0, 0));
     // Rotated 90 degrees about y and scaled 2: local +x lands at world -z * 2.
     Vec3 q = dropped.GetTransform().Position();

@@ -147,7 +147,7 @@ TEST_F(PhysicsTest, RaycastHitsOnlyTheMaskedLayersWithinItsLength) {
     Object& banner = Spawn("Banner", "Enemy", {5, 0, 0});
     banner.GetTransform().SetLocalScale({2, 2, 2});
     Object& flag = Spawn("Flag", "Enemy", {});
-    flag.SetParent(&banner, false);
+    flag.SetParent(&banner, engine::Placement::KeepLocal);
     flag.GetTransform().SetLocalPosition({0, 1, 0});
     Sphere(flag, 0.5f);
 

@@ -55,7 +55,7 @@ protected:
     ParticleEffect& MakeEffect(const std::string& name, Object* parent = nullptr) {
         Object& object = World::Get().CreateObject(name);
         if (parent != nullptr) {
-            object.SetParent(parent, false);
+            object.SetParent(parent, engine::Placement::KeepLocal);
         }
         auto* effect = object.AddComponent<ParticleEffect>();
         return *effect;
@@ -320,10 +320,10 @@ TEST_F(RenderTest, PlayStopAndClearReachChildrenWhenAsked) {
     ParticleEffect& child = MakeEffect("Sparks", &root.Owner());
     ParticleEffect& grandchild = MakeEffect("Smoke", &child.Owner());
     for (ParticleEffect* e : {&root, &child, &grandchild}) {
-        e->Stop(false);
+        e->Stop(engine::ParticleEffect::Scope::OwnOnly);
         e->emissionRate = 60;
     }
-    root.Play(false);
+    root.Play(engine::ParticleEffect::Scope::OwnOnly);
     EXPECT_TRUE(root.IsPlaying());
     EXPECT_FALSE(child.IsPlaying());
     root.Play();
@@ -338,7 +338,7 @@ TEST_F(RenderTest, PlayStopAndClearReachChildrenWhenAsked) {
         EXPECT_FALSE(e->Particles().empty());  // stopping lets particles live out
     }
     EXPECT_TRUE(root.IsAlive());
-    child.Clear(false);
+    child.Clear(engine::ParticleEffect::Scope::OwnOnly);
     EXPECT_TRUE(child.Particles().empty());
     EXPECT_FALSE(grandchild.Particles().empty());
     root.Clear();
@@ -405,9 +405,9 @@ TEST_F(RenderTest, IdleEffectsMoveAgainHoweverTheyAreWoken) {
         effect.startLifetime = 0.2f;
         effect.emissionRate = 0;
         effect.bursts = {{0, 4}};
-        effect.Play(false);
+        effect.Play(engine::ParticleEffect::Scope::OwnOnly);
         StepSeconds(0.5);
-        ASSERT_FALSE(effect.IsAlive(false));
+        ASSERT_FALSE(effect.IsAlive(engine::ParticleEffect::Scope::OwnOnly));
 
         c.wake(effect);
         Step(1);

@@ -98,10 +98,10 @@ TEST_F(SceneTest, CopyUnderParentKeepsLocalOrWorldPlacement) {
     const Object* level = engine::Resources::LoadTemplate("Levels/Level1");
     ASSERT_NE(level, nullptr);
 
-    Object& local = engine::Instantiate(*level, &root, false);
+    Object& local = engine::Instantiate(*level, &root, engine::Placement::KeepLocal);
     EXPECT_EQ(local.Parent(), &root);
     EXPECT_EQ(local.GetTransform().LocalPosition(), engine::Vec3(5, 0, 0));
-    Object& world = engine::Instantiate(*level, &root, true);
+    Object& world = engine::Instantiate(*level, &root, engine::Placement::KeepWorld);
     EXPECT_EQ(world.GetTransform().Position(), engine::Vec3(5, 0, 0));
 }
 

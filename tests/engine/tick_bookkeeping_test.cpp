@@ -217,7 +217,7 @@ TEST_F(TickBookkeepingTest, SkippedTicksComeBackAfterReEnablingAndOrderSurvivesR
 TEST_F(TickBookkeepingTest, TopLevelPlacementIsTheLocalOneAndMatchesTheGeneralPath) {
     Object& root = World::Get().CreateObject("root");
     Object& child = World::Get().CreateObject("child");
-    child.SetParent(&root, false);
+    child.SetParent(&root, engine::Placement::KeepLocal);
     engine::Transform& r = root.GetTransform();
     engine::Transform& c = child.GetTransform();
     r.SetLocalPosition({1.5f, -2, 3.25f});

@@ -62,8 +62,10 @@ TEST_F(TransformWatchTest, EveryPositionWriteAndReparentingIsReportedWithItsKey)
          },
          1},
         // The new parent, then the world placement kept.
-        {"SetParent keeping the placement", [](Object& u, Object& c) { u.SetParent(&c, true); }, 2},
-        {"SetParent back to the root", [](Object& u, Object&) { u.SetParent(nullptr, false); }, 1},
+        {"SetParent keeping the placement",
+         [](Object& u, Object& c) { u.SetParent(&c, engine::Placement::KeepWorld); }, 2},
+        {"SetParent back to the root",
+         [](Object& u, Object&) { u.SetParent(nullptr, engine::Placement::KeepLocal); }, 1},
         {"SetForward",
          [](Object& u, Object&) {
              u.GetTransform().SetForward({1, 0, 0});

@@ -152,14 +152,14 @@ TEST_F(UiLayoutTest, ReparentingKeepsTheScreenRectangleOrTheLocalValues) {
     // Spanning A's bottom edge (200 wide, plus 50), 20 above it, all doubled about A's centre.
     EXPECT_EQ(before, (UiRect{{10, 760}, {510, 840}}));
 
-    Rect(c).SetParent(&b, true);
+    Rect(c).SetParent(&b, engine::Placement::KeepWorld);
     EXPECT_EQ(c.Parent(), &b);
     ExpectRectNear(Rect(c).ScreenRect(), before);
     EXPECT_EQ(Rect(c).anchorMax, Vec2(1, 0));
     EXPECT_FLOAT_EQ(c.GetTransform().LocalScale().x, 2);
 
     Object& d = MakeRect("D", b, {10, 20}, {50, 40});
-    Rect(d).SetParent(&a, false);
+    Rect(d).SetParent(&a, engine::Placement::KeepLocal);
     EXPECT_EQ(Rect(d).anchoredPosition, Vec2(10, 20));
     // A's centre is at (240, 960) on the screen and A doubles what it holds.
     ExpectRectNear(Rect(d).ScreenRect(), {{210, 960}, {310, 1040}});
@@ -181,7 +181,7 @@ TEST_F(UiLayoutTest, TurnedObjectsTurnTheirRectangleAndChildren) {
     ExpectVecNear(Rect(tip).anchoredPosition, {-60, -60});
 
     UiRect before = Rect(tip).ScreenRect();
-    Rect(tip).SetParent(&root, true);
+    Rect(tip).SetParent(&root, engine::Placement::KeepWorld);
     ExpectVecNear(Rect(tip).ScreenPosition(), {600, 900});
     ExpectRectNear(Rect(tip).ScreenRect(), before);
     EXPECT_NEAR(tip.GetTransform().LocalEulerAngles().z, 90, 1e-3);

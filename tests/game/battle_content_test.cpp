@@ -125,7 +125,8 @@ TEST_F(BattleContentTest, EveryUnitTemplateOfTheTableIsComplete) {
                     engine::Object* effect = unit->GetTransform().Find("Effect");
                     ASSERT_NE(effect, nullptr);
                     EXPECT_FALSE(effect->ActiveSelf());
-                    EXPECT_NE(effect->GetComponentInChildren<engine::ParticleEffect>(true),
+                    EXPECT_NE(effect->GetComponentInChildren<engine::ParticleEffect>(
+                                  engine::Inactive::Include),
                               nullptr);
                 }
                 if (type == UnitType::Giant) {
@@ -161,7 +162,9 @@ TEST_F(BattleContentTest, TheCoinBoxAndTheArrowAreComplete) {
     EXPECT_TRUE(box.HitPoint);
     ASSERT_TRUE(box.HitEffect);
     EXPECT_FALSE(box.HitEffect->ActiveSelf());
-    EXPECT_NE(box.HitEffect->GetComponentInChildren<engine::ParticleEffect>(true), nullptr);
+    EXPECT_NE(
+        box.HitEffect->GetComponentInChildren<engine::ParticleEffect>(engine::Inactive::Include),
+        nullptr);
 
     inkhold::Arrow* arrow = inkhold::Arrow::GetArrow();
     auto* body = arrow->Owner().GetComponent<engine::Body>();
@@ -174,7 +177,9 @@ TEST_F(BattleContentTest, TheCoinBoxAndTheArrowAreComplete) {
     for (const char* effect : {"Effects/hit", "Effects/die"}) {
         const engine::Object* temp = engine::Resources::LoadTemplate(effect);
         ASSERT_NE(temp, nullptr);
-        EXPECT_NE(temp->GetComponentInChildren<engine::ParticleEffect>(true), nullptr) << effect;
+        EXPECT_NE(temp->GetComponentInChildren<engine::ParticleEffect>(engine::Inactive::Include),
+                  nullptr)
+            << effect;
     }
 }
 

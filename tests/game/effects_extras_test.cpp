@@ -614,7 +614,7 @@ TEST_F(RenderHelpersTest, TheEffectsPanelRunsWithoutErrors) {
     Object& canvas = ui::MakeCanvas();
     const Object* panel = engine::Resources::LoadTemplate("Gallery/EffectsPanel");
     ASSERT_NE(panel, nullptr);
-    Object& copy = engine::Instantiate(*panel, &canvas, false);
+    Object& copy = engine::Instantiate(*panel, &canvas, engine::Placement::KeepLocal);
     auto find = [&](const char* path) { return copy.GetTransform().Find(path); };
     Step();
     ui::Click(copy, "FrameAnim/PlayBtn");

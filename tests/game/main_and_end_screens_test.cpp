@@ -222,7 +222,9 @@ TEST_F(ScreensTest, BattleScreenRewardKeepsItsDecimalsAndShortensLargeSums) {
          {std::pair{1234567.5f, "1.2M"}, std::pair{37.8f, "37.8"}, std::pair{300.0f, "300"}}) {
         GameController::Instance().RewardThisLevel = sum;
         GameController::Instance().AddRewardThisLevel(1);
-        EXPECT_EQ(screen->Reward->GetComponentInChildren<engine::Text>(true)->text, text);
+        EXPECT_EQ(
+            screen->Reward->GetComponentInChildren<engine::Text>(engine::Inactive::Include)->text,
+            text);
     }
 }
 

@@ -127,10 +127,12 @@ TEST_F(SoundTest, EveryButtonOfEveryScreenHasItsSound) {
         SCOPED_TRACE(name);
         Object& screen = Open(name);
         std::vector<Object*> buttons;
-        for (auto* listener : screen.GetComponentsInChildren<inkhold::ClickListener>(true)) {
+        for (auto* listener :
+             screen.GetComponentsInChildren<inkhold::ClickListener>(engine::Inactive::Include)) {
             buttons.push_back(&listener->Owner());
         }
-        for (auto* listener : screen.GetComponentsInChildren<inkhold::ToggleListener>(true)) {
+        for (auto* listener :
+             screen.GetComponentsInChildren<inkhold::ToggleListener>(engine::Inactive::Include)) {
             buttons.push_back(&listener->Owner());
         }
         EXPECT_FALSE(buttons.empty());

@@ -227,7 +227,7 @@ TEST_F(UnitSearchTest, AUnitBelowAMovingParentIsFoundWhereItIsNow) {
     Enemy({0, 0, 5});
     BaseUnit& carried = Enemy({0, 0, 20});
     engine::Object& cart = engine::World::Get().CreateObject("Cart");
-    carried.Owner().SetParent(&cart, true);
+    carried.Owner().SetParent(&cart, engine::Placement::KeepWorld);
     EXPECT_NE(Nearest(false, {}), &carried);
     cart.GetTransform().SetPosition({0, 0, -19});  // the unit now stands at z = 1
     EXPECT_EQ(Nearest(false, {}), &carried);

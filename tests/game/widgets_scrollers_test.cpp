@@ -477,7 +477,7 @@ TEST_F(ScrollersTest, TheWidthFollowsTheTargetsPlusTheOffset) {
 TEST_F(ScrollersTest, TheGallerysWidgetsPageWorksAsShipped) {
     const Object* page = engine::Resources::LoadTemplate("Gallery/WidgetsPanel");
     ASSERT_NE(page, nullptr);
-    Object& panel = engine::Instantiate(*page, &Canvas(), false);
+    Object& panel = engine::Instantiate(*page, &Canvas(), engine::Placement::KeepLocal);
     Step(2);
     auto find = [&panel](std::string_view path) { return ui::Find(panel, path); };
 

@@ -29,7 +29,7 @@ engine::Object& MakeCanvas(std::string name, int sortingOrder) {
 engine::Object& MakeRect(std::string name, engine::Object& parent, engine::Vec2 position,
                          engine::Vec2 size) {
     engine::Object& object = engine::World::Get().CreateObject(std::move(name));
-    object.SetParent(&parent, false);
+    object.SetParent(&parent, engine::Placement::KeepLocal);
     auto* rect = object.AddComponent<engine::RectTransform>();
     rect->anchoredPosition = position;
     rect->sizeDelta = size;
