@@ -39,7 +39,6 @@
 #include "game/ui/main_ui.h"
 #include "game/ui/pause_ui.h"
 #include "game/ui/screen_listeners.h"
-#include "game/ui/screen_placement.h"
 #include "game/ui/setting_ui.h"
 #include "game/ui/stroke_cue.h"
 #include "game/ui/test_max_level_ui.h"
@@ -164,9 +163,6 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
         .Field("FlashColor", &StrokeCue::FlashColor)
         .Field("ShowSeconds", &StrokeCue::ShowSeconds)
         .Field("ShakeSeconds", &StrokeCue::ShakeSeconds);
-    registry.Register<WorldAnchor>()
-        .Field("Target", &WorldAnchor::Target)
-        .Field("CanvasOffset", &WorldAnchor::CanvasOffset);
     registry.Register<WinUI>()
         .Inherit<UIBase>()
         .Field("LevelTxt", &WinUI::LevelTxt)

@@ -16,6 +16,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
 #include "engine/ui/ui_fields.h"
+#include "engine/ui/world_anchor.h"
 
 namespace engine::Ui {
 
@@ -97,6 +98,9 @@ void Install() {
         .Field("startAxis", &GridLayoutGroup::startAxis)
         .Field("constraint", &GridLayoutGroup::constraint)
         .Field("constraintCount", &GridLayoutGroup::constraintCount);
+    registry.Register<WorldAnchor>()
+        .Field("Target", &WorldAnchor::Target)
+        .Field("CanvasOffset", &WorldAnchor::CanvasOffset);
     registry.Register<ContentSizeFitter>()
         .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
         .Field("verticalFit", &ContentSizeFitter::verticalFit);

@@ -4,11 +4,11 @@
 #include "engine/core/log.h"
 #include "engine/routine/calls_by_name.h"
 #include "engine/ui/image.h"
+#include "engine/ui/world_anchor.h"
 #include "game/battle/unit_manager.h"
 #include "game/core/config.h"
 #include "game/core/game_controller.h"
 #include "game/core/player_data.h"
-#include "game/ui/screen_placement.h"
 
 namespace inkhold {
 
@@ -40,7 +40,7 @@ void Castal::showHud() {
     // Placed from its world point now and again every frame, so the bar stays over the castle
     // when the camera, the window or the canvas scale changes.
     if (HudInitPoint) {
-        AnchorOverWorldObject(*Hud, *HudInitPoint);
+        engine::AnchorOverWorldObject(*Hud, *HudInitPoint);
     }
     setFill(1);
 }

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/image.h"
-#include "game/ui/screen_placement.h"
+#include "engine/ui/world_anchor.h"
 
 namespace inkhold {
 
@@ -29,7 +29,7 @@ void CoinBoxHud::AddHud(engine::Object& from) {
     // The bar's pivot lands on the box's projected position, then rises by kBarOffset in the
     // canvas's units, so that its place over the box is the same at every window size and pixel
     // ratio, as every other UI length; it follows the box's projection every frame.
-    if (!AnchorOverWorldObject(bar, from, {0, kBarOffset}).PlaceNow()) {
+    if (!engine::AnchorOverWorldObject(bar, from, {0, kBarOffset}).PlaceNow()) {
         engine::Log::Error(
             engine::Str("no main camera to place the bar of coin box \"", from.Name(), "\""));
     }

@@ -2,18 +2,10 @@
 # and of folders declared below it (module_order.cmake), never of one above it; the engine
 # includes nothing of the game, and neither includes the apps, tests or benchmarks. Run as
 #   cmake -DSOURCE_DIR=<repo> -P include_direction.cmake
-# It prints every upward include and fails when there is any, when a folder is missing from the
-# declared order, or when an entry of the list below no longer occurs.
+# It prints every upward include and fails when there is any, or when a folder is missing from
+# the declared order.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/module_order.cmake)
-
-# Upward includes of the game that remain for now, each "file -> included header". They are being
-# taken out; the list only shrinks, so a new upward include fails even between these folders.
-set(known_upward_includes
-    # The castle's and the coin box's HUDs are placed over the battle by the screens' helper.
-    "game/battle/castal.cpp -> game/ui/screen_placement.h"
-    "game/battle/coin_box_hud.cpp -> game/ui/screen_placement.h"
-)
 
 # The place of `path` (relative to its part, "engine" or "game") in `order`: the index of the
 # longest declared folder that holds it, in `out`; -1 for a folder that is not declared, and the
@@ -98,31 +90,16 @@ foreach(source ${sources})
               "(tests/checks/module_order.cmake)")
       math(EXPR problems "${problems} + 1")
     elseif(headerPlace GREATER sourcePlace)
-      set(entry "${source} -> ${header}")
-      if(entry IN_LIST known_upward_includes)
-        list(APPEND seen_known "${entry}")
-      else()
-        list(GET ${part}_order ${sourcePlace} sourceModule)
-        list(GET ${part}_order ${headerPlace} headerModule)
-        message("${source} includes ${header}: ${sourceModule} is declared below "
-                "${headerModule} (tests/checks/module_order.cmake), so it may not include it")
-        math(EXPR problems "${problems} + 1")
-      endif()
+      list(GET ${part}_order ${sourcePlace} sourceModule)
+      list(GET ${part}_order ${headerPlace} headerModule)
+      message("${source} includes ${header}: ${sourceModule} is declared below "
+              "${headerModule} (tests/checks/module_order.cmake), so it may not include it")
+      math(EXPR problems "${problems} + 1")
     endif()
   endforeach()
-endforeach()
-
-foreach(entry IN LISTS known_upward_includes)
-  if(NOT entry IN_LIST seen_known)
-    message("the known upward include \"${entry}\" no longer occurs: take it off the list in "
-            "tests/checks/include_direction.cmake")
-    math(EXPR problems "${problems} + 1")
-  endif()
 endforeach()
 
 if(problems GREATER 0)
   message(FATAL_ERROR "${problems} problems with the direction of includes")
 endif()
-list(LENGTH known_upward_includes known)
-message("include direction: every include looks down the declared order (${known} known upward "
-        "includes of the game remain)")
+message("include direction: every include looks down the declared order")

@@ -11,18 +11,18 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
-namespace inkhold {
+namespace engine {
 
 // Sets the object's anchored position so that its pivot lands on `screenPoint` (pixels, origin
 // bottom-left). The object needs a RectTransform and a parent.
-void PlaceAtScreenPoint(engine::Object& uiObject, engine::Vec2 screenPoint);
+void PlaceAtScreenPoint(Object& uiObject, Vec2 screenPoint);
 
-class WorldAnchor : public engine::Behaviour {
+class WorldAnchor : public Behaviour {
     ENGINE_COMPONENT(WorldAnchor)
     // Whose position the object sits over; a gone target leaves the object where it was.
-    engine::Ref<engine::Object> Target;
+    Ref<Object> Target;
     // Canvas units (scaled with the canvas) from the projected point to the object's pivot.
-    engine::Vec2 CanvasOffset;
+    Vec2 CanvasOffset;
 
     // Puts the object over its target now. False when there is no target or no main camera.
     bool PlaceNow();
@@ -30,7 +30,6 @@ class WorldAnchor : public engine::Behaviour {
 };
 
 // The object's anchor (added when it has none), aimed at `target` and placed at once.
-WorldAnchor& AnchorOverWorldObject(engine::Object& uiObject, engine::Object& target,
-                                   engine::Vec2 canvasOffset = {});
+WorldAnchor& AnchorOverWorldObject(Object& uiObject, Object& target, Vec2 canvasOffset = {});
 
-}  // namespace inkhold
+}  // namespace engine
