@@ -14,6 +14,7 @@ import {
 } from "./browser.mjs";
 import { kLayoutDevices, layoutSteps, writeLayoutPage } from "./layout_flow.mjs";
 import { serve } from "./serve.mjs";
+import { teachSteps } from "./teach_flow.mjs";
 
 const kRepo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const kStartingDiamonds = 500;  // what a new player holds (PlayerData's default)
@@ -681,6 +682,12 @@ async function main() {
         }
       }
       await writeLayoutPage(outDir);
+      const teach = await teachSteps(browser, url, outDir);
+      try {
+        await flow("a first battle on a phone", teach.steps);
+      } finally {
+        await teach.close();
+      }
     } finally {
       await browser.close();
     }
