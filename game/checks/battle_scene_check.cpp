@@ -148,12 +148,8 @@ void checkSelectionItem(std::vector<std::string>& errors) {
 std::vector<std::string> CheckBattleScenes() {
     std::vector<std::string> errors;
     Config& config = Config::Instance();
-    if (config.GetLevelData("1") == nullptr) {
-        try {
-            config.LoadAll();
-        } catch (const engine::EngineError&) {
-            return errors;  // the table check reports it
-        }
+    if (!TablesLoadedForCheck()) {
+        return errors;
     }
     // Scene name -> whether a coin-box level is played in it.
     std::map<std::string, bool> scenes;

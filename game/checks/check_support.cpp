@@ -4,8 +4,22 @@
 #include "engine/json/json.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/template_loader.h"
+#include "game/core/config.h"
 
 namespace inkhold {
+
+bool TablesLoadedForCheck() {
+    Config& config = Config::Instance();
+    if (config.GetLevelData("1") != nullptr && config.GetUnitData("1") != nullptr) {
+        return true;
+    }
+    try {
+        config.LoadAll();
+    } catch (const engine::EngineError&) {
+        return false;
+    }
+    return true;
+}
 
 std::optional<SceneRoots> BuildSceneForCheck(const std::filesystem::path& file) {
     std::optional<std::string> text = engine::Resources::ReadFile(file);

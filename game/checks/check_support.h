@@ -1,5 +1,6 @@
-// What the content checks share: building a scene file into objects that stay out of the world,
-// and the JSON path of an object in the tree it was built from, so that errors name the place.
+// What the content checks share: the tables loaded, building a scene file into objects that stay
+// out of the world, and the JSON path of an object in the tree it was built from, so that errors
+// name the place.
 // Used by --validate only; main thread.
 #pragma once
 
@@ -14,6 +15,10 @@
 namespace inkhold {
 
 using SceneRoots = std::vector<std::unique_ptr<engine::Object>>;
+
+// Loads the tables when they are not loaded yet; false when they cannot be, which the table check
+// reports.
+bool TablesLoadedForCheck();
 
 // The scene's top-level objects as built from `file`; nullopt when it does not load, which the
 // scene check reports.

@@ -68,12 +68,8 @@ private:
 std::vector<std::string> CheckLevelTemplates() {
     std::vector<std::string> errors;
     Config& config = Config::Instance();
-    if (config.GetLevelData("1") == nullptr) {
-        try {
-            config.LoadAll();
-        } catch (const engine::EngineError&) {
-            return errors;  // the table check reports it
-        }
+    if (!TablesLoadedForCheck()) {
+        return errors;
     }
     PresetChecker presets(errors);
     const bool trialHasPresets = presets.HasPresets(kTrialTemplate);

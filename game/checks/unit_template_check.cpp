@@ -1,5 +1,7 @@
 #include "game/checks/unit_template_check.h"
 
+#include "game/checks/check_support.h"
+
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -16,6 +18,7 @@
 #include "game/battle/fighting_unit.h"
 #include "game/battle/unit_animation.h"
 #include "game/battle/unit_types.h"
+#include "game/checks/check_support.h"
 #include "game/core/config.h"
 
 namespace inkhold {
@@ -140,12 +143,8 @@ private:
 std::vector<std::string> CheckUnitTemplates() {
     std::vector<std::string> errors;
     Config& config = Config::Instance();
-    if (config.GetUnitData("1") == nullptr) {
-        try {
-            config.LoadAll();
-        } catch (const engine::EngineError&) {
-            return errors;  // the table check reports it
-        }
+    if (!TablesLoadedForCheck()) {
+        return errors;
     }
     TemplateChecker checker(errors);
     for (int level = 1; level <= config.GetUnitMaxLevel(); ++level) {
