@@ -2,46 +2,11 @@
 // after the other (for replays, bug reports and balance checks). Read from JSON text here, run by
 // script_runner.h. Plain values; frames run on the script's frame time (1/60 s unless set).
 //
-// [SECTION] Format
-// {
-//   "seed": 3,                      optional: the run's random seed (--seed wins over it)
-//   "frameTime": 0.0166667,         optional: seconds of real time per frame (default 1/60),
-//                                   from kMinFrameTime to kMaxFrameTime like a step's
-//   "prefs": {"CurLevel": 4, "Diamond": null},
-//                                   optional: stored settings set (whole numbers) or cleared
-//                                   (null) before the first frame (see script_session.h)
-//   "steps": [ {"do": KIND, ...}, ... ]
-// }
-// Step kinds (fields not listed are refused, so that a typo fails instead of doing nothing):
-//   {"do": "wait", "frames": 30}
-//   {"do": "wait", "seconds": 2.5, "clock": "game" | "real", "frameTime": 0.02}
-//       clock defaults to game time; frameTime to the script's
-//   {"do": "waitUntil", "until": CONDITION, "timeout": 60, "frameTime": 0.02}
-//       checked before each frame; fails the run after `timeout` seconds of real time. CONDITION:
-//       {"levelState": "Waitting" | "CountingDown" | "Running" | "Win" | "Lose"}
-//       {"screenOpen": "WinUI"}   {"screenClosed": "LoseUI"}
-//       {"units": "player" | "enemy", "type": "Knight", "atLeast" | "atMost" | "exactly": 3}
-//         counts registered units whose object lives and that are not dead; type is optional
-//   {"do": "pointerDown" | "pointerMove" | "pointerUp", TARGET}
-//       queues one raw event for the next frame; runs no frame. TARGET is one of
-//       "screen": [x, y]      pixels, origin bottom-left
-//       "ground": [x, y, z]   a world point, seen through the main camera
-//       "ui": "MainUI/StartGameBtn"   the centre of the object at that path under the UI root
-//   {"do": "drag", "ground": [[x, y, z], ...], "frames": 20}
-//       press at the first point (a frame), move along the path in `frames` even steps (a frame
-//       each), release at the last point (a frame)
-//   {"do": "click", "ui": "WinUI/Panel/NextBtn"}   press (a frame), release (a frame)
-//   {"do": "answer", "ad": "reward" | "interstitial", "text": "2", "when": "pending" | "nextCall"}
-//       answers the advertisement the game asked the host for; "pending" (the default) answers
-//       the oldest waiting one now (it fails when none waits; the game reads the answer in the
-//       next frame), "nextCall" answers the next one the moment the game asks, as a host whose
-//       advertisement closes at once does. text defaults to "".
-//   {"do": "flag", "name": "HasInterstitialVideo" | "IsNetworkActive" | "IsInterstitialFailed",
-//    "value": true}   what the host answers from now on
-//   {"do": "timeScale", "value": 0.5}   from 0 to engine::Time::kMaxTimeScale
-//   {"do": "select", "unit": "Archer"}   the unit type strokes place, as the selection row sets
-//       it (which picks its first toggle 0.1 s into a level, undoing an earlier select)
-//   {"do": "snapshot", "label": "after the first stroke"}   one dump line; label optional
+// The format is described in docs/scripts.md; the steps a script may take are the alternatives
+// of StepAction below, each naming its "do" kind(s) with a usage line, and saying how it is read
+// (Read, from a StepReader that refuses fields it did not take) and written back (Write, the fields
+// after "do"). Parsing, the kind names, recording and the reference's step list all come from
+// there; running a step is the runner's overload for its type.
 #pragma once
 
 #include <cstdint>
@@ -90,50 +55,129 @@ struct Condition {
 
 enum class AdKind { Reward, Interstitial };
 
+class StepReader;  // step_reader.h
+
+// One "do" kind of step as the reference lists it: its name and its usage, one example per line
+// with what the fields mean after it.
+struct StepKind {
+    std::string_view name;
+    std::string_view usage;
+};
+
+// Every step type: `kKinds`, the kinds it is read from; `Read(in, kind)`, the step from its fields
+// (a type whose kind another shares also has `Reads(kind, in)`, saying which of them reads it);
+// `Write(out)`, its fields after "do"; `Kind()` when it has more than one kind.
 struct WaitFrames {
+    static constexpr StepKind kKinds[] = {{"wait", R"({"do": "wait", "frames": 30})"}};
+    static bool Reads(std::string_view kind, const StepReader& in);
+    static WaitFrames Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
     int frames = 0;
 };
 struct WaitSeconds {
+    static constexpr StepKind kKinds[] = {
+        {"wait", R"({"do": "wait", "seconds": 2.5, "clock": "game" | "real", "frameTime": 0.02})"
+                 "\n    clock defaults to game time; frameTime to the script's"}};
+    static bool Reads(std::string_view kind, const StepReader& in);
+    static WaitSeconds Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
     double seconds = 0;
     bool realClock = false;
     std::optional<double> frameTime;
 };
 struct WaitUntil {
+    static constexpr StepKind kKinds[] = {
+        {"waitUntil",
+         R"({"do": "waitUntil", "until": CONDITION, "timeout": 60, "frameTime": 0.02})"
+         "\n    checked before each frame; fails the run after `timeout` seconds of real time"}};
+    static WaitUntil Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
     Condition until;
     double timeout = 0;
     std::optional<double> frameTime;
 };
 struct PointerStep {
+    static constexpr StepKind kKinds[] = {
+        {"pointerDown", R"({"do": "pointerDown", TARGET})"
+                        "\n    queues one raw press for the next frame; runs no frame"},
+        {"pointerMove", R"({"do": "pointerMove", TARGET})"
+                        "\n    queues one raw move for the next frame; runs no frame"},
+        {"pointerUp", R"({"do": "pointerUp", TARGET})"
+                      "\n    queues one raw release for the next frame; runs no frame"}};
+    static PointerStep Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
+    std::string_view Kind() const;
     enum class Action { Down, Move, Up };
     Action action = Action::Down;
     PointerTarget at;
 };
 struct Drag {
+    static constexpr StepKind kKinds[] = {
+        {"drag", R"({"do": "drag", "ground": [[x, y, z], ...], "frames": 20})"
+                 "\n    press at the first point (a frame), move along the path in `frames` even"
+                 "\n    steps (a frame each), release at the last point (a frame)"}};
+    static Drag Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
     std::vector<engine::Vec3> ground;
     int frames = 1;
 };
 struct Click {
+    static constexpr StepKind kKinds[] = {
+        {"click", R"({"do": "click", "ui": "WinUI/Panel/NextBtn"})"
+                  "\n    press (a frame), release (a frame) at the centre of the UI object"}};
+    static Click Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
     std::string uiPath;
 };
 struct Answer {
+    static constexpr StepKind kKinds[] = {
+        {"answer",
+         R"({"do": "answer", "ad": "reward" | "interstitial", "text": "2", "when": "pending" | "nextCall"})"
+         "\n    answers the advertisement the game asked the host for; \"pending\" (the default)"
+         "\n    answers the oldest waiting one now, \"nextCall\" the next one the moment the game"
+         "\n    asks; text defaults to \"\""}};
+    static Answer Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
     AdKind ad = AdKind::Reward;
     std::string text;
     bool onNextCall = false;
 };
 struct SetFlag {
+    static constexpr StepKind kKinds[] = {
+        {"flag",
+         R"({"do": "flag", "name": "HasInterstitialVideo" | "IsNetworkActive" | "IsInterstitialFailed", "value": true})"
+         "\n    what the host answers from now on"}};
+    static SetFlag Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
     std::string name;
     bool value = false;
 };
 struct SetTimeScale {
+    static constexpr StepKind kKinds[] = {{"timeScale",
+                                           R"({"do": "timeScale", "value": 0.5})"
+                                           "\n    from 0 to the engine's largest time scale"}};
+    static SetTimeScale Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
     float value = 1;
 };
 struct SelectUnit {
+    static constexpr StepKind kKinds[] = {
+        {"select", R"({"do": "select", "unit": "Archer"})"
+                   "\n    the unit type strokes place, as the selection row sets it"}};
+    static SelectUnit Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
     inkhold::UnitType unit = inkhold::UnitType::Knight;
 };
 struct TakeSnapshot {
+    static constexpr StepKind kKinds[] = {
+        {"snapshot", R"({"do": "snapshot", "label": "after the first stroke"})"
+                     "\n    one dump line; label optional"}};
+    static TakeSnapshot Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
     std::string label;
 };
 
+// The steps a script may take; the order is the reference's.
 using StepAction = std::variant<WaitFrames, WaitSeconds, WaitUntil, PointerStep, Drag, Click,
                                 Answer, SetFlag, SetTimeScale, SelectUnit, TakeSnapshot>;
 
@@ -170,6 +214,13 @@ JsonOut ScriptToJson(const Script& script);
 
 // "wait", "drag", ...: the kind as the "do" field names it.
 std::string_view StepKindName(const StepAction& action);
+// Every kind of step once, in the order of StepAction, with the usage lines of all the step types
+// read from it.
+struct StepKindUsage {
+    std::string_view name;
+    std::vector<std::string_view> usage;
+};
+std::vector<StepKindUsage> StepKinds();
 // The names used by scripts and snapshots.
 std::string_view AdCallMethod(AdKind ad);    // "ShowRewardVideo", "ShowInterstitialVideo"
 std::string_view AdAnswerMethod(AdKind ad);  // "OnRewardVideoFinish", "OnInterstitialFinish"
