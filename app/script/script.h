@@ -41,6 +41,13 @@ struct PointerTarget {
     std::string uiPath;
 };
 
+// An object a step names: by a path under the UI root, or from the scene's top-level objects.
+// "Name[n]" in a path picks the n-th (from 0) of several children called Name.
+struct ObjectPath {
+    bool inScene = false;
+    std::string path;
+};
+
 struct Condition {
     enum class Kind { LevelState, ScreenOpen, ScreenClosed, Units };
     enum class Compare { AtLeast, AtMost, Exactly };
@@ -177,9 +184,22 @@ struct TakeSnapshot {
     std::string label;
 };
 
+struct Inspect {
+    static constexpr StepKind kKinds[] = {
+        {"inspect",
+         R"({"do": "inspect", "ui": "MainUI/LevelTxt" | "object": "LogicRoot", "depth": 2, "label": "level text"})"
+         "\n    one dump line: a snapshot with the object's subtree under \"inspect\"; depth"
+         "\n    (levels of children, default all) and label optional"}};
+    static Inspect Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
+    ObjectPath at;
+    int depth = -1;  // all
+    std::string label;
+};
+
 // The steps a script may take; the order is the reference's.
 using StepAction = std::variant<WaitFrames, WaitSeconds, WaitUntil, PointerStep, Drag, Click,
-                                Answer, SetFlag, SetTimeScale, SelectUnit, TakeSnapshot>;
+                                Answer, SetFlag, SetTimeScale, SelectUnit, TakeSnapshot, Inspect>;
 
 struct Step {
     int number = 0;  // 1-based place in the script, for messages

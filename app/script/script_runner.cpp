@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "app/script/enum_text.h"
+#include "app/script/object_inspector.h"
+#include "app/script/object_path.h"
 #include "app/script/script_host.h"
 #include "app/script/snapshot.h"
 #include "engine/core/log.h"
@@ -71,16 +73,26 @@ private:
         }
         return {p.x, p.y};
     }
-    engine::Vec2 onScreen(const std::string& uiPath) const {
+    engine::Object& uiRoot(const std::string& uiPath) const {
         engine::Object* root =
             inkhold::UIManager::Exists() ? inkhold::UIManager::Instance().UIRoot() : nullptr;
         if (root == nullptr) {
             fail(kScriptBadStep, "there is no UI root yet for \"" + uiPath + "\"");
         }
-        engine::Object* target = root->GetTransform().Find(uiPath);
-        if (target == nullptr) {
-            fail(kScriptBadStep, "no UI object at \"" + uiPath + "\" under the UI root");
+        return *root;
+    }
+    engine::Object& object(const ObjectPath& at) const {
+        const PathLookup found =
+            at.inScene ? FindInScene(at.path) : FindUnder(uiRoot(at.path), at.path);
+        if (found.object == nullptr) {
+            fail(kScriptBadStep,
+                 "no " + std::string(at.inScene ? "scene" : "UI") + " object at \"" + at.path +
+                     "\"" + (at.inScene ? "" : " under the UI root") + ": " + found.problem);
         }
+        return *found.object;
+    }
+    engine::Vec2 onScreen(const std::string& uiPath) const {
+        engine::Object* target = &object(ObjectPath{false, uiPath});
         if (!target->ActiveInHierarchy()) {
             fail(kScriptBadStep, "the UI object \"" + uiPath + "\" is not active");
         }
@@ -273,6 +285,17 @@ private:
     void run(const TakeSnapshot& snapshot) {
         outcome_.snapshots.push_back(snapshots_.Take(
             snapshot.label.empty() ? "step " + std::to_string(step_->number) : snapshot.label));
+    }
+
+    void run(const Inspect& inspect) {
+        const engine::Object& target = object(inspect.at);
+        JsonOut snapshot = snapshots_.Take(
+            inspect.label.empty() ? "step " + std::to_string(step_->number) : inspect.label);
+        snapshot.Add("inspect",
+                     JsonOut::Object()
+                         .Add(inspect.at.inScene ? "object" : "ui", JsonOut::Text(inspect.at.path))
+                         .Add("tree", InspectObject(target, inspect.depth)));
+        outcome_.snapshots.push_back(std::move(snapshot));
     }
 
     const Script& script_;

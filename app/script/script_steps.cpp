@@ -147,6 +147,18 @@ JsonOut conditionToJson(const Condition& c) {
     return out;
 }
 
+ObjectPath readObjectPath(StepReader& in) {
+    const bool ui = in.Has("ui");
+    if (ui == in.Has("object")) {
+        in.Fail("needs exactly one of \"ui\" or \"object\"");
+    }
+    return {!ui, in.Text(ui ? "ui" : "object")};
+}
+
+void addObjectPath(JsonOut& out, const ObjectPath& at) {
+    out.Add(at.inScene ? "object" : "ui", JsonOut::Text(at.path));
+}
+
 }  // namespace
 
 // [SECTION] wait
@@ -304,6 +316,28 @@ TakeSnapshot TakeSnapshot::Read(StepReader& in, std::string_view) {
     return snapshot;
 }
 void TakeSnapshot::Write(JsonOut& out) const {
+    if (!label.empty()) {
+        out.Add("label", JsonOut::Text(label));
+    }
+}
+
+// [SECTION] inspect
+Inspect Inspect::Read(StepReader& in, std::string_view) {
+    Inspect inspect;
+    inspect.at = readObjectPath(in);
+    if (in.Has("depth")) {
+        inspect.depth = in.WholeNumber("depth", 0);
+    }
+    if (std::optional<View> label = in.Optional("label")) {
+        inspect.label = in.Text(*label, "label");
+    }
+    return inspect;
+}
+void Inspect::Write(JsonOut& out) const {
+    addObjectPath(out, at);
+    if (depth >= 0) {
+        out.Add("depth", JsonOut::Int(depth));
+    }
     if (!label.empty()) {
         out.Add("label", JsonOut::Text(label));
     }
