@@ -49,7 +49,17 @@ struct ObjectPath {
 };
 
 struct Condition {
-    enum class Kind { LevelState, ScreenOpen, ScreenClosed, Units };
+    enum class Kind {
+        LevelState,
+        ScreenOpen,
+        ScreenClosed,
+        Units,
+        Text,
+        Log,
+        GameTime,
+        RealTime,
+        Unit
+    };
     enum class Compare { AtLeast, AtMost, Exactly };
     Kind kind = Kind::LevelState;
     inkhold::LevelState levelState = inkhold::LevelState::Waitting;
@@ -58,6 +68,16 @@ struct Condition {
     std::optional<inkhold::UnitType> unitType;
     Compare compare = Compare::Exactly;
     int count = 0;
+    // Text: the UI text at `path` equals `text` (or contains it); Log: a line written since the
+    // wait began contains `text`.
+    std::string path;
+    std::string text;
+    bool contains = false;
+    double seconds = 0;  // GameTime, RealTime: the clock has reached it
+    // Unit: the unit with this id is in `unitState`, or its hit points are at most `hp`.
+    int unitId = 0;
+    std::optional<inkhold::UnitState> unitState;
+    float hp = 0;
 };
 
 enum class AdKind { Reward, Interstitial };

@@ -17,6 +17,8 @@
 #include "engine/runtime/frame_loop.h"
 #include "engine/time/clock.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/battle/base_unit.h"
 #include "game/battle/unit_manager.h"
 #include "game/core/game_controller.h"
 #include "game/ui/ui_manager.h"
@@ -139,8 +141,42 @@ private:
     static bool screenOpen(const std::string& name) {
         return inkhold::UIManager::Exists() && inkhold::UIManager::Instance().IsUIOpened(name);
     }
-    static bool holds(const Condition& c) {
+    // The UI text at `path`, or nullopt while there is none there.
+    static std::optional<std::string> uiText(const std::string& path) {
+        engine::Object* root =
+            inkhold::UIManager::Exists() ? inkhold::UIManager::Instance().UIRoot() : nullptr;
+        engine::Object* object = root ? FindUnder(*root, path).object : nullptr;
+        auto* text = object ? object->GetComponent<engine::Text>() : nullptr;
+        return text ? std::optional<std::string>(text->text) : std::nullopt;
+    }
+    static const inkhold::BaseUnit* unitById(int id) {
+        const inkhold::UnitManager& units = inkhold::UnitManager::Instance();
+        for (const auto* side : {&units.PlayerUnits, &units.EnemyUnits}) {
+            auto found = side->find(id);
+            if (found != side->end() && found->second.get() != nullptr) {
+                return found->second.get();
+            }
+        }
+        return nullptr;
+    }
+    static bool holds(const Condition& c, const engine::LogCapture& log) {
         switch (c.kind) {
+            case Condition::Kind::Text: {
+                const std::optional<std::string> text = uiText(c.path);
+                return text &&
+                       (c.contains ? text->find(c.text) != std::string::npos : *text == c.text);
+            }
+            case Condition::Kind::Log:
+                return log.Contains(c.text);
+            case Condition::Kind::GameTime:
+                return engine::Time::GameTime() >= c.seconds - kTimeSlack;
+            case Condition::Kind::RealTime:
+                return engine::Time::RealTimeSinceStartup() >= c.seconds - kTimeSlack;
+            case Condition::Kind::Unit: {
+                const inkhold::BaseUnit* unit = unitById(c.unitId);
+                return unit != nullptr &&
+                       (c.unitState ? unit->CurState == *c.unitState : unit->HP <= c.hp);
+            }
             case Condition::Kind::LevelState:
                 return inkhold::GameController::Instance().CurLevelState() == c.levelState;
             case Condition::Kind::ScreenOpen:
@@ -158,6 +194,31 @@ private:
     }
     static std::string describe(const Condition& c) {
         switch (c.kind) {
+            case Condition::Kind::Text: {
+                const std::optional<std::string> text = uiText(c.path);
+                return "the text at " + c.path + (c.contains ? " containing \"" : " reading \"") +
+                       c.text + "\" (" + (text ? "it reads \"" + *text + "\"" : "there is none") +
+                       ")";
+            }
+            case Condition::Kind::Log:
+                return "a log line with \"" + c.text + "\"";
+            case Condition::Kind::GameTime:
+                return "game time " + JsonOut::Fixed(c.seconds).Compact() + " s (it is " +
+                       JsonOut::Fixed(engine::Time::GameTime()).Compact() + " s)";
+            case Condition::Kind::RealTime:
+                return "real time " + JsonOut::Fixed(c.seconds).Compact() + " s";
+            case Condition::Kind::Unit: {
+                const inkhold::BaseUnit* unit = unitById(c.unitId);
+                const std::string now =
+                    unit == nullptr ? "there is no such unit"
+                                    : "it is " + EnumText(unit->CurState) + " with " +
+                                          JsonOut::Fixed(unit->HP).Compact() + " hit points";
+                return "unit " + std::to_string(c.unitId) +
+                       (c.unitState
+                            ? " in state " + EnumText(*c.unitState)
+                            : " at most " + JsonOut::Fixed(c.hp).Compact() + " hit points") +
+                       " (" + now + ")";
+            }
             case Condition::Kind::LevelState:
                 return "level state " + EnumText(c.levelState) + " (it is " +
                        EnumText(inkhold::GameController::Instance().CurLevelState()) + ")";
@@ -204,7 +265,10 @@ private:
     void run(const WaitUntil& wait) {
         const double dt = frameTimeOr(wait.frameTime);
         const double start = engine::Time::RealTimeSinceStartup();
-        while (!holds(wait.until)) {
+        // Lines are kept only from one check to the next.
+        engine::LogCapture log;
+        while (!holds(wait.until, log)) {
+            log.Clear();
             if (engine::Time::RealTimeSinceStartup() - start >= wait.timeout - kTimeSlack) {
                 fail(kScriptWaitFailed, describe(wait.until) + " did not come within " +
                                             JsonOut::Fixed(wait.timeout).Compact() + " s");

@@ -1,5 +1,7 @@
 // How each kind of script step is read from its fields and written back (script.h has the table
 // of kinds). Messages name the step through the StepReader.
+#include <limits>
+#include <set>
 #include <utility>
 
 #include "app/script/enum_text.h"
@@ -67,6 +69,45 @@ Condition readCondition(StepReader& in, View until) {
     } else if (until.Find("screenClosed")) {
         condition.kind = Condition::Kind::ScreenClosed;
         condition.screen = in.Text(take("screenClosed"), "screenClosed");
+    } else if (until.Find("text")) {
+        condition.kind = Condition::Kind::Text;
+        condition.path = in.Text(take("text"), "text");
+        const bool equals = until.Find("equals").has_value();
+        if (equals == until.Find("contains").has_value()) {
+            in.Fail("a text condition needs exactly one of \"equals\" or \"contains\"");
+        }
+        condition.contains = !equals;
+        condition.text =
+            in.Text(take(equals ? "equals" : "contains"), equals ? "equals" : "contains");
+    } else if (until.Find("log")) {
+        condition.kind = Condition::Kind::Log;
+        condition.text = in.Text(take("log"), "log");
+        if (condition.text.empty()) {
+            in.Fail("\"log\" must be a text that is not empty");
+        }
+    } else if (until.Find("gameTime") || until.Find("realTime")) {
+        const bool game = until.Find("gameTime").has_value();
+        const char* key = game ? "gameTime" : "realTime";
+        condition.kind = game ? Condition::Kind::GameTime : Condition::Kind::RealTime;
+        condition.seconds = in.Number(take(key), key, 0, true);
+    } else if (until.Find("unit")) {
+        condition.kind = Condition::Kind::Unit;
+        View id = take("unit");
+        if (!id.IsInteger() || id.AsInteger() < 0 ||
+            id.AsInteger() > std::numeric_limits<int>::max()) {
+            in.Fail("\"unit\" must be a unit's id, a whole number of at least 0");
+        }
+        condition.unitId = static_cast<int>(id.AsInteger());
+        const bool state = until.Find("state").has_value();
+        if (state == until.Find("hpAtMost").has_value()) {
+            in.Fail("a unit condition needs exactly one of \"state\" or \"hpAtMost\"");
+        }
+        if (state) {
+            condition.unitState = in.Enum<inkhold::UnitState>(take("state"), "state");
+        } else {
+            condition.hp =
+                static_cast<float>(in.NumberWithin(take("hpAtMost"), "hpAtMost", -1e9, 1e9));
+        }
     } else if (until.Find("units")) {
         condition.kind = Condition::Kind::Units;
         condition.enemy = in.Choice(take("units"), "units", {"player", "enemy"}) == "enemy";
@@ -93,7 +134,8 @@ Condition readCondition(StepReader& in, View until) {
         }
     } else {
         in.Fail(
-            "\"until\" needs one of \"levelState\", \"screenOpen\", \"screenClosed\" or \"units\"");
+            "\"until\" needs one of \"levelState\", \"screenOpen\", \"screenClosed\", "
+            "\"units\", \"text\", \"log\", \"gameTime\", \"realTime\" or \"unit\"");
     }
     if (!keys.empty()) {
         in.Fail("unknown field \"" + engine::json::Excerpt(*keys.begin()) + "\" in \"until\"");
@@ -143,6 +185,21 @@ JsonOut conditionToJson(const Condition& c) {
                                                               : "exactly",
                     JsonOut::Int(c.count));
             return out;
+        case Condition::Kind::Text:
+            return out.Add("text", JsonOut::Text(c.path))
+                .Add(c.contains ? "contains" : "equals", JsonOut::Text(c.text));
+        case Condition::Kind::Log:
+            return out.Add("log", JsonOut::Text(c.text));
+        case Condition::Kind::GameTime:
+            return out.Add("gameTime", JsonOut::ExactDouble(c.seconds));
+        case Condition::Kind::RealTime:
+            return out.Add("realTime", JsonOut::ExactDouble(c.seconds));
+        case Condition::Kind::Unit:
+            out.Add("unit", JsonOut::Int(c.unitId));
+            if (c.unitState) {
+                return out.Add("state", JsonOut::Text(EnumText(*c.unitState)));
+            }
+            return out.Add("hpAtMost", JsonOut::ExactFloat(c.hp));
     }
     return out;
 }
