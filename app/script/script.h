@@ -217,9 +217,63 @@ struct Inspect {
     std::string label;
 };
 
+struct PlaceUnit {
+    static constexpr StepKind kKinds[] = {
+        {"place",
+         R"({"do": "place", "side": "player" | "enemy", "unit": "Knight", "level": 3, "at": [x, y, z], "facing": [0, 0, 1]})"
+         "\n    creates a unit as the game does, at that world point; level defaults to 1,"
+         "\n    facing to the side's own ([0, 0, 1] for the player, [0, 0, -1] for the enemy)"}};
+    static PlaceUnit Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
+    bool enemy = false;
+    inkhold::UnitType unit = inkhold::UnitType::Knight;
+    int level = 1;
+    engine::Vec3 at;
+    engine::Vec3 facing;
+};
+struct DamageUnit {
+    static constexpr StepKind kKinds[] = {
+        {"damage", R"({"do": "damage", "unit": 7, "amount": 25})"
+                   "\n    hits the registered unit with this id as an attack would"},
+        {"kill", R"({"do": "kill", "unit": 7})"
+                 "\n    hits it with all its hit points"}};
+    static DamageUnit Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
+    std::string_view Kind() const { return kKinds[kill ? 1 : 0].name; }
+    int unit = 0;
+    bool kill = false;
+    float amount = 0;  // damage only
+};
+struct SetValue {
+    static constexpr StepKind kKinds[] = {
+        {"set", R"({"do": "set", "game": "InkRest" | "RewardThisLevel", "value": 40})"
+                "\n    a value of the game controller, now"},
+        {"set", R"({"do": "set", "pref": "Diamond", "value": 3 | null})"
+                "\n    a stored setting set (a whole number) or cleared (null), now"}};
+    static SetValue Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
+    bool pref = false;
+    std::string name;
+    std::optional<double> value;  // nullopt: a stored setting cleared
+};
+struct AppVisibility {
+    static constexpr StepKind kKinds[] = {
+        {"appHidden", R"({"do": "appHidden"})"
+                      "\n    the app goes to the background: the app-event logger reports the game"
+                      "\n    hidden and the game is suspended as a page out of sight is"},
+        {"appShown",
+         R"({"do": "appShown"})"
+         "\n    the app comes back: the logger reports the game shown, the suspension ends"}};
+    static AppVisibility Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut&) const {}
+    std::string_view Kind() const { return kKinds[shown ? 1 : 0].name; }
+    bool shown = false;
+};
+
 // The steps a script may take; the order is the reference's.
 using StepAction = std::variant<WaitFrames, WaitSeconds, WaitUntil, PointerStep, Drag, Click,
-                                Answer, SetFlag, SetTimeScale, SelectUnit, TakeSnapshot, Inspect>;
+                                Answer, SetFlag, SetTimeScale, SelectUnit, TakeSnapshot, Inspect,
+                                PlaceUnit, DamageUnit, SetValue, AppVisibility>;
 
 struct Step {
     int number = 0;  // 1-based place in the script, for messages

@@ -9,13 +9,18 @@
 #include "app/script/object_path.h"
 #include "app/script/script_host.h"
 #include "app/script/snapshot.h"
+#include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/host/host_bridge.h"
+#include "engine/host/recording_services.h"
+#include "engine/host/services.h"
 #include "engine/input/pointer.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/time/clock.h"
+#include "engine/time/suspension.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/battle/base_unit.h"
@@ -26,6 +31,8 @@
 namespace app {
 namespace {
 
+// What the engine's suspension is held for while the app is in the background.
+constexpr std::string_view kHiddenReason = "hidden";
 // Frames in a row without game time moving before a wait on game time gives up (time scale 0).
 constexpr int kStillFrames = 600;
 // Sums of frame times drift by far less than this; it keeps 2.5 s at 1/60 s to 150 frames.
@@ -149,7 +156,7 @@ private:
         auto* text = object ? object->GetComponent<engine::Text>() : nullptr;
         return text ? std::optional<std::string>(text->text) : std::nullopt;
     }
-    static const inkhold::BaseUnit* unitById(int id) {
+    static inkhold::BaseUnit* unitById(int id) {
         const inkhold::UnitManager& units = inkhold::UnitManager::Instance();
         for (const auto* side : {&units.PlayerUnits, &units.EnemyUnits}) {
             auto found = side->find(id);
@@ -360,6 +367,57 @@ private:
                          .Add(inspect.at.inScene ? "object" : "ui", JsonOut::Text(inspect.at.path))
                          .Add("tree", InspectObject(target, inspect.depth)));
         outcome_.snapshots.push_back(std::move(snapshot));
+    }
+
+    void run(const PlaceUnit& place) {
+        try {
+            if (inkhold::UnitManager::Instance().CreateUnit(place.enemy, place.unit, place.at,
+                                                            engine::Normalize(place.facing),
+                                                            place.level) == nullptr) {
+                fail(kScriptBadStep, "the game made no " + EnumText(place.unit));
+            }
+        } catch (const engine::EngineError& e) {
+            fail(kScriptBadStep,
+                 std::string("cannot place a ") + EnumText(place.unit) + ": " + e.what());
+        }
+    }
+    void run(const DamageUnit& damage) {
+        inkhold::BaseUnit* unit = unitById(damage.unit);
+        if (unit == nullptr) {
+            fail(kScriptBadStep, "there is no registered unit " + std::to_string(damage.unit));
+        }
+        if (unit->CurState == inkhold::UnitState::Dead || unit->HP <= 0) {
+            fail(kScriptBadStep, "unit " + std::to_string(damage.unit) + " is dead already");
+        }
+        unit->OnDamage(damage.kill ? unit->HP : damage.amount);
+    }
+    void run(const SetValue& set) {
+        inkhold::GameController& game = inkhold::GameController::Instance();
+        if (!set.pref) {
+            if (set.name == "InkRest") {
+                game.InkRest = static_cast<int>(*set.value);
+            } else {
+                game.RewardThisLevel = static_cast<float>(*set.value);
+            }
+        } else if (set.value) {
+            engine::Prefs::SetInt(set.name, static_cast<int32_t>(*set.value));
+        } else {
+            engine::Prefs::DeleteKey(set.name);
+        }
+    }
+    void run(const AppVisibility& visibility) {
+        auto* logger = dynamic_cast<engine::RecordingAppEvents*>(&engine::Services::AppEvents());
+        if (logger == nullptr || !logger->ShowGame(visibility.shown)) {
+            fail(kScriptBadStep,
+                 "the app-event logger has not been started, so nothing hears "
+                 "that the app is " +
+                     std::string(visibility.shown ? "shown" : "hidden"));
+        }
+        if (visibility.shown) {
+            engine::Suspension::Release(kHiddenReason);
+        } else {
+            engine::Suspension::Hold(kHiddenReason);
+        }
     }
 
     const Script& script_;

@@ -1,5 +1,6 @@
 // How each kind of script step is read from its fields and written back (script.h has the table
 // of kinds). Messages name the step through the StepReader.
+#include <cmath>
 #include <limits>
 #include <set>
 #include <utility>
@@ -398,6 +399,98 @@ void Inspect::Write(JsonOut& out) const {
     if (!label.empty()) {
         out.Add("label", JsonOut::Text(label));
     }
+}
+
+// [SECTION] place
+PlaceUnit PlaceUnit::Read(StepReader& in, std::string_view) {
+    PlaceUnit place;
+    place.enemy = in.Choice(in.Require("side"), "side", {"player", "enemy"}) == "enemy";
+    place.unit = in.Enum<inkhold::UnitType>(in.Require("unit"), "unit");
+    if (in.Has("level")) {
+        place.level = in.WholeNumber("level", 1);
+    }
+    place.at = in.Point(in.Require("at"), "at");
+    place.facing = place.enemy ? engine::Vec3{0, 0, -1} : engine::Vec3{0, 0, 1};
+    if (std::optional<View> facing = in.Optional("facing")) {
+        place.facing = in.Point(*facing, "facing");
+        if (engine::Length(place.facing) == 0) {
+            in.Fail("\"facing\" must not be [0, 0, 0]");
+        }
+    }
+    return place;
+}
+void PlaceUnit::Write(JsonOut& out) const {
+    out.Add("side", JsonOut::Text(enemy ? "enemy" : "player"))
+        .Add("unit", JsonOut::Text(EnumText(unit)))
+        .Add("level", JsonOut::Int(level))
+        .Add("at", point(at))
+        .Add("facing", point(facing));
+}
+
+// [SECTION] damage, kill
+DamageUnit DamageUnit::Read(StepReader& in, std::string_view kind) {
+    DamageUnit damage;
+    damage.unit = in.WholeNumber("unit", 0);
+    damage.kill = kind == "kill";
+    if (!damage.kill) {
+        damage.amount = static_cast<float>(in.NumberWithin(in.Require("amount"), "amount", 0, 1e9));
+    }
+    return damage;
+}
+void DamageUnit::Write(JsonOut& out) const {
+    out.Add("unit", JsonOut::Int(unit));
+    if (!kill) {
+        out.Add("amount", JsonOut::ExactFloat(amount));
+    }
+}
+
+// [SECTION] set
+SetValue SetValue::Read(StepReader& in, std::string_view) {
+    SetValue set;
+    const bool game = in.Has("game");
+    if (game == in.Has("pref")) {
+        in.Fail("needs exactly one of \"game\" or \"pref\"");
+    }
+    set.pref = !game;
+    View value = in.Require("value");
+    if (game) {
+        set.name = in.Choice(in.Require("game"), "game", {"InkRest", "RewardThisLevel"});
+        const bool whole = set.name == "InkRest";
+        if (whole ? !value.IsInteger() || std::abs(value.AsInteger()) > 1000000000
+                  : !value.IsNumber()) {
+            in.Fail(whole ? "\"value\" of InkRest must be a whole number"
+                          : "\"value\" must be a number");
+        }
+        set.value = in.NumberWithin(value, "value", -1e9, 1e9);
+        return set;
+    }
+    set.name = in.Text("pref");
+    if (set.name.empty()) {
+        in.Fail("\"pref\" must name a stored setting");
+    }
+    if (!value.IsNull()) {
+        if (!value.IsInteger() || value.AsInteger() < std::numeric_limits<int32_t>::min() ||
+            value.AsInteger() > std::numeric_limits<int32_t>::max()) {
+            in.Fail("\"value\" of a stored setting must be a whole number (32 bits) or null");
+        }
+        set.value = static_cast<double>(value.AsInteger());
+    }
+    return set;
+}
+void SetValue::Write(JsonOut& out) const {
+    out.Add(pref ? "pref" : "game", JsonOut::Text(name));
+    if (!value) {
+        out.Add("value", JsonOut::Null());
+    } else if (pref || name == "InkRest") {
+        out.Add("value", JsonOut::Int(static_cast<int64_t>(*value)));
+    } else {
+        out.Add("value", JsonOut::ExactDouble(*value));
+    }
+}
+
+// [SECTION] appHidden, appShown
+AppVisibility AppVisibility::Read(StepReader&, std::string_view kind) {
+    return AppVisibility{kind == "appShown"};
 }
 
 }  // namespace app
