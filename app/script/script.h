@@ -34,11 +34,11 @@ constexpr double kMaxFrameTime = 1;
 
 // Where a pointer step points.
 struct PointerTarget {
-    enum class Kind { Screen, Ground, UI };
+    enum class Kind { Screen, Ground, UI, Object };
     Kind kind = Kind::Screen;
     engine::Vec2 screen;
     engine::Vec3 ground;
-    std::string uiPath;
+    std::string path;  // UI: under the UI root; Object: from the scene's top-level objects
 };
 
 // An object a step names: by a path under the UI root, or from the scene's top-level objects.
@@ -150,11 +150,11 @@ struct Drag {
 };
 struct Click {
     static constexpr StepKind kKinds[] = {
-        {"click", R"({"do": "click", "ui": "WinUI/Panel/NextBtn"})"
-                  "\n    press (a frame), release (a frame) at the centre of the UI object"}};
+        {"click", R"({"do": "click", "ui": "WinUI/Panel/NextBtn" | "object": "Canvas/Back"})"
+                  "\n    press (a frame), release (a frame) at the object's centre on the screen"}};
     static Click Read(StepReader& in, std::string_view kind);
     void Write(JsonOut& out) const;
-    std::string uiPath;
+    ObjectPath at;
 };
 struct Answer {
     static constexpr StepKind kKinds[] = {

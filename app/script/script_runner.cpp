@@ -100,15 +100,22 @@ private:
         }
         return *found.object;
     }
-    engine::Vec2 onScreen(const std::string& uiPath) const {
-        engine::Object* target = &object(ObjectPath{false, uiPath});
+    // The centre of the object's rectangle on the screen, or of its position through the main
+    // camera when it has no rectangle (a scene object).
+    engine::Vec2 onScreen(const ObjectPath& at) const {
+        engine::Object* target = &object(at);
+        const std::string what =
+            std::string(at.inScene ? "the object \"" : "the UI object \"") + at.path + "\"";
         if (!target->ActiveInHierarchy()) {
-            fail(kScriptBadStep, "the UI object \"" + uiPath + "\" is not active");
+            fail(kScriptBadStep, what + " is not active");
         }
         auto* rect = target->GetComponent<engine::RectTransform>();
+        if (rect == nullptr && at.inScene) {
+            return onScreen(target->GetTransform().Position());
+        }
         engine::UiRect screen = rect ? rect->ScreenRect() : engine::UiRect{};
         if (rect == nullptr || !(screen.max.x > screen.min.x) || !(screen.max.y > screen.min.y)) {
-            fail(kScriptBadStep, "the UI object \"" + uiPath + "\" has no size on the screen");
+            fail(kScriptBadStep, what + " has no size on the screen");
         }
         return screen.Center();
     }
@@ -117,7 +124,9 @@ private:
             case PointerTarget::Kind::Ground:
                 return onScreen(at.ground);
             case PointerTarget::Kind::UI:
-                return onScreen(at.uiPath);
+                return onScreen(ObjectPath{false, at.path});
+            case PointerTarget::Kind::Object:
+                return onScreen(ObjectPath{true, at.path});
             case PointerTarget::Kind::Screen:
                 break;
         }
@@ -330,7 +339,7 @@ private:
         frame(script_.frameTime);
     }
     void run(const Click& click) {
-        const engine::Vec2 at = onScreen(click.uiPath);
+        const engine::Vec2 at = onScreen(click.at);
         engine::Pointer::QueuePress(at);
         frame(script_.frameTime);
         engine::Pointer::QueueRelease(at);

@@ -41,11 +41,16 @@ PointerTarget readTarget(StepReader& in) {
     }
     if (std::optional<View> ui = in.Optional("ui")) {
         target.kind = PointerTarget::Kind::UI;
-        target.uiPath = in.Text(*ui, "ui");
+        target.path = in.Text(*ui, "ui");
+        ++given;
+    }
+    if (std::optional<View> object = in.Optional("object")) {
+        target.kind = PointerTarget::Kind::Object;
+        target.path = in.Text(*object, "object");
         ++given;
     }
     if (given != 1) {
-        in.Fail("needs exactly one of \"screen\", \"ground\" or \"ui\"");
+        in.Fail("needs exactly one of \"screen\", \"ground\" or \"ui\" (or \"object\")");
     }
     return target;
 }
@@ -162,7 +167,10 @@ void addTarget(JsonOut& out, const PointerTarget& at) {
             out.Add("ground", point(at.ground));
             break;
         case PointerTarget::Kind::UI:
-            out.Add("ui", JsonOut::Text(at.uiPath));
+            out.Add("ui", JsonOut::Text(at.path));
+            break;
+        case PointerTarget::Kind::Object:
+            out.Add("object", JsonOut::Text(at.path));
             break;
     }
 }
@@ -208,7 +216,7 @@ JsonOut conditionToJson(const Condition& c) {
 ObjectPath readObjectPath(StepReader& in) {
     const bool ui = in.Has("ui");
     if (ui == in.Has("object")) {
-        in.Fail("needs exactly one of \"ui\" or \"object\"");
+        in.Fail(ui ? "needs \"ui\" or \"object\", not both" : "needs \"ui\" or \"object\"");
     }
     return {!ui, in.Text(ui ? "ui" : "object")};
 }
@@ -306,10 +314,10 @@ void Drag::Write(JsonOut& out) const {
 
 // [SECTION] click
 Click Click::Read(StepReader& in, std::string_view) {
-    return Click{in.Text("ui")};
+    return Click{readObjectPath(in)};
 }
 void Click::Write(JsonOut& out) const {
-    out.Add("ui", JsonOut::Text(uiPath));
+    addObjectPath(out, at);
 }
 
 // [SECTION] answer

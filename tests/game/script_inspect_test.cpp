@@ -104,6 +104,18 @@ TEST_F(ScriptInspectTest, WritesTheSubtreeWithItsLiveFields) {
     EXPECT_FALSE(at(moneyText, "text").AsString().empty());
 }
 
+TEST_F(ScriptInspectTest, ClicksAnObjectByItsPathFromTheScene) {
+    app::ScriptOutcome outcome = Run(R"(
+        {"do": "waitUntil", "until": {"screenOpen": "MainUI"}, "timeout": 5},
+        {"do": "click", "object": "UIRoot/MainUI/StartGameBtn"},
+        {"do": "waitUntil", "until": {"levelState": "CountingDown"}, "timeout": 10},
+        {"do": "click", "object": "UIRoot/MainUI/StartGameBtn"})");
+    EXPECT_EQ(outcome.exitCode, app::kScriptBadStep);
+    // Started by the first click, the level has closed the main screen before the second.
+    EXPECT_THAT(outcome.error, HasSubstr("step 4 (click): no scene object at \"UIRoot/MainUI/"
+                                         "StartGameBtn\": no \"MainUI\" in \"UIRoot\""));
+}
+
 TEST_F(ScriptInspectTest, FailsNamingTheStepAndThePath) {
     struct Case {
         const char* step;
