@@ -118,6 +118,11 @@ Script ParseScript(std::string_view text, const std::string& sourceName) {
                 failScript(sourceName, "\"seed\" must be a whole number of at least 0");
             }
             script.seed = static_cast<uint64_t>(value.AsInteger());
+        } else if (key == "scene") {
+            if (!value.IsString() || value.AsString().empty()) {
+                failScript(sourceName, "\"scene\" must name a scene");
+            }
+            script.scene = value.AsString();
         } else if (key == "frameTime") {
             if (!value.IsNumber() || !(value.AsDouble() >= kMinFrameTime) ||
                 value.AsDouble() > kMaxFrameTime) {
@@ -162,6 +167,9 @@ JsonOut ScriptToJson(const Script& script) {
     JsonOut out = JsonOut::Object();
     if (script.seed) {
         out.Add("seed", JsonOut::Int(static_cast<int64_t>(*script.seed)));
+    }
+    if (!script.scene.empty()) {
+        out.Add("scene", JsonOut::Text(script.scene));
     }
     if (script.frameTime != kScriptFrameTime) {
         out.Add("frameTime", JsonOut::ExactDouble(script.frameTime));

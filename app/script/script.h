@@ -282,6 +282,8 @@ struct Step {
 
 struct Script {
     std::optional<uint64_t> seed;
+    // The scene the run starts in (a --scene flag wins over it); empty: the content's first.
+    std::string scene;
     double frameTime = kScriptFrameTime;
     // In the order given; nullopt clears the setting.
     std::vector<std::pair<std::string, std::optional<int32_t>>> prefs;

@@ -453,6 +453,9 @@ ScriptOutcome RunScript(const Script& script, SessionOptions session) {
     if (!session.seed) {
         session.seed = script.seed;
     }
+    if (session.firstScene.empty()) {
+        session.firstScene = script.scene;
+    }
     Snapshots snapshots(SessionPathNames(session));
     const engine::LogCapture errors(0);
     if (std::string error = StartSession(session); !error.empty()) {

@@ -140,11 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"game\" must be \"InkRest\" | \"RewardThisLevel\""},
         BadScript{R"({"steps": [{"do": "set", "pref": "Diamond", "value": "3"}]})", 1,
                   "must be a whole number (32 bits) or null"},
+        BadScript{R"({"scene": "", "steps": []})", 0, "\"scene\" must name a scene"},
         BadScript{R"({"steps": [{"do": "appHidden", "seconds": 2}]})", 1,
                   "(appHidden): unknown field \"seconds\""}));
 
 TEST(ScriptParse, TheNewerStepsReadBackAsTheyWere) {
-    const char* text = R"({"steps": [
+    const char* text = R"({"scene": "Gallery", "steps": [
+        {"do": "click", "object": "Canvas/Back[1]"},
+        {"do": "pointerDown", "object": "LogicRoot/Castle"},
         {"do": "inspect", "object": "LogicRoot/Units[2]", "depth": 1, "label": "units"},
         {"do": "inspect", "ui": "MainUI"},
         {"do": "waitUntil", "until": {"text": "MainUI/Strip/LevelTxt", "equals": "LV.2"},
@@ -173,10 +176,11 @@ TEST(ScriptParse, TheNewerStepsReadBackAsTheyWere) {
     for (const app::Step& step : script.steps) {
         kinds.emplace_back(app::StepKindName(step.action));
     }
-    EXPECT_THAT(kinds, testing::ElementsAre("inspect", "inspect", "waitUntil", "waitUntil",
-                                            "waitUntil", "waitUntil", "waitUntil", "waitUntil",
-                                            "waitUntil", "place", "damage", "kill", "set", "set",
-                                            "set", "set", "appHidden", "appShown"));
+    EXPECT_THAT(written, testing::HasSubstr(R"("scene": "Gallery")"));
+    EXPECT_THAT(kinds, testing::ElementsAre(
+                           "click", "pointerDown", "inspect", "inspect", "waitUntil", "waitUntil",
+                           "waitUntil", "waitUntil", "waitUntil", "waitUntil", "waitUntil", "place",
+                           "damage", "kill", "set", "set", "set", "set", "appHidden", "appShown"));
     // A placed unit faces its side's way unless told.
     EXPECT_THAT(written,
                 testing::HasSubstr(R"("level": 3, "at": [1, 0, -2.5], "facing": [0, 0, 1]})"));

@@ -120,3 +120,29 @@ TEST_F(ScriptSetTest, AStepThatCannotBeDoneNamesItsNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+class ScriptHeaderTest : public testing_support::GameTest {};
+
+TEST_F(ScriptHeaderTest, TheScriptNamesItsSceneAndTheCommandLineWins) {
+    app::SessionOptions session;
+    session.assetsRoot = INKHOLD_ASSETS_DIR;
+    const app::Script script = app::ParseScript(R"({"scene": "Sandbox", "steps": []})", "s.json");
+    app::ScriptOutcome outcome = app::RunScript(script, session);
+    ASSERT_EQ(outcome.exitCode, app::kScriptDone) << outcome.error;
+    EXPECT_THAT(outcome.snapshots.back().Compact(), HasSubstr(R"("scene":"Sandbox")"));
+
+    session.firstScene = "Gallery";
+    outcome = app::RunScript(script, session);
+    ASSERT_EQ(outcome.exitCode, app::kScriptDone) << outcome.error;
+    EXPECT_THAT(outcome.snapshots.back().Compact(), HasSubstr(R"("scene":"Gallery")"));
+
+    session.firstScene.clear();
+    outcome =
+        app::RunScript(app::ParseScript(R"({"scene": "Moon", "steps": []})", "s.json"), session);
+    EXPECT_EQ(outcome.exitCode, app::kScriptBadStep);
+    EXPECT_THAT(outcome.error, HasSubstr("Moon"));
+}
+
+}  // namespace
