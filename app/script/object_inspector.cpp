@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/battle/base_unit.h"
+#include "game/battle/fighting_unit.h"
 
 namespace app {
 namespace {
@@ -30,7 +31,8 @@ JsonOut color(engine::Color c) {
         .Add(JsonOut::Fixed(c.a));
 }
 
-// The fields of the component types a script reads; the rest are listed by type alone.
+// The fields of the component types a script reads (a unit's target by its id); the rest are listed
+// by type alone.
 void addFields(JsonOut& out, const engine::Component& component) {
     if (auto* rect = dynamic_cast<const engine::RectTransform*>(&component)) {
         const engine::UiRect screen = rect->ScreenRect();
@@ -64,7 +66,12 @@ void addFields(JsonOut& out, const engine::Component& component) {
             .Add("type", JsonOut::Text(EnumText(unit->UType)))
             .Add("state", JsonOut::Text(EnumText(unit->CurState)))
             .Add("hp", JsonOut::Fixed(unit->HP))
-            .Add("attack", JsonOut::Fixed(unit->Attack));
+            .Add("attack", JsonOut::Fixed(unit->Attack))
+            .Add("facing", vec3(unit->Owner().GetTransform().Forward()));
+    }
+    if (auto* fighter = dynamic_cast<const inkhold::FightingUnit*>(&component)) {
+        const inkhold::BaseUnit* target = fighter->CurTarget.get();
+        out.Add("target", target ? JsonOut::Int(target->ID) : JsonOut::Null());
     }
 }
 

@@ -1,8 +1,9 @@
 // What an `inspect` step writes: an object and its subtree as JSON, with each object's name,
 // active flags, placement (world position, local position, rotation and scale) and its
 // components, each with the fields a bug report needs read from the live component (texts, fill
-// amounts, sprites, toggles, sliders, rectangles on the screen, units). Components without such
-// fields are listed by type. Read-only; main thread, between frames.
+// amounts, sprites, toggles, sliders, rectangles on the screen, units with their facing and
+// target). Components without such fields are listed by type. Read-only; main thread, between
+// frames.
 #pragma once
 
 #include "app/script/json_out.h"

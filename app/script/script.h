@@ -41,11 +41,13 @@ struct PointerTarget {
     std::string path;  // UI: under the UI root; Object: from the scene's top-level objects
 };
 
-// An object a step names: by a path under the UI root, or from the scene's top-level objects.
-// "Name[n]" in a path picks the n-th (from 0) of several children called Name.
+// An object a step names: by a path under the UI root, or from the scene's top-level objects, or
+// a registered unit's object by the unit's id. "Name[n]" in a path picks the n-th (from 0) of
+// several children called Name.
 struct ObjectPath {
     bool inScene = false;
     std::string path;
+    std::optional<int> unitId;  // when set, the path is not used
 };
 
 struct Condition {
@@ -207,7 +209,7 @@ struct TakeSnapshot {
 struct Inspect {
     static constexpr StepKind kKinds[] = {
         {"inspect",
-         R"({"do": "inspect", "ui": "MainUI/LevelTxt" | "object": "LogicRoot", "depth": 2, "label": "level text"})"
+         R"({"do": "inspect", "ui": "MainUI/LevelTxt" | "object": "LogicRoot" | "unit": 7, "depth": 2, "label": "level text"})"
          "\n    one dump line: a snapshot with the object's subtree under \"inspect\"; depth"
          "\n    (levels of children, default all) and label optional"}};
     static Inspect Read(StepReader& in, std::string_view kind);

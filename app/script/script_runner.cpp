@@ -91,6 +91,13 @@ private:
         return *root;
     }
     engine::Object& object(const ObjectPath& at) const {
+        if (at.unitId) {
+            inkhold::BaseUnit* unit = unitById(*at.unitId);
+            if (unit == nullptr) {
+                fail(kScriptBadStep, "there is no registered unit " + std::to_string(*at.unitId));
+            }
+            return unit->Owner();
+        }
         const PathLookup found =
             at.inScene ? FindInScene(at.path) : FindUnder(uiRoot(at.path), at.path);
         if (found.object == nullptr) {
@@ -124,9 +131,9 @@ private:
             case PointerTarget::Kind::Ground:
                 return onScreen(at.ground);
             case PointerTarget::Kind::UI:
-                return onScreen(ObjectPath{false, at.path});
+                return onScreen(ObjectPath{false, at.path, std::nullopt});
             case PointerTarget::Kind::Object:
-                return onScreen(ObjectPath{true, at.path});
+                return onScreen(ObjectPath{true, at.path, std::nullopt});
             case PointerTarget::Kind::Screen:
                 break;
         }
@@ -371,10 +378,14 @@ private:
         const engine::Object& target = object(inspect.at);
         JsonOut snapshot = snapshots_.Take(
             inspect.label.empty() ? "step " + std::to_string(step_->number) : inspect.label);
-        snapshot.Add("inspect",
-                     JsonOut::Object()
-                         .Add(inspect.at.inScene ? "object" : "ui", JsonOut::Text(inspect.at.path))
-                         .Add("tree", InspectObject(target, inspect.depth)));
+        JsonOut where = JsonOut::Object();
+        if (inspect.at.unitId) {
+            where.Add("unit", JsonOut::Int(*inspect.at.unitId));
+        } else {
+            where.Add(inspect.at.inScene ? "object" : "ui", JsonOut::Text(inspect.at.path));
+        }
+        where.Add("tree", InspectObject(target, inspect.depth));
+        snapshot.Add("inspect", std::move(where));
         outcome_.snapshots.push_back(std::move(snapshot));
     }
 

@@ -213,16 +213,28 @@ JsonOut conditionToJson(const Condition& c) {
     return out;
 }
 
-ObjectPath readObjectPath(StepReader& in) {
-    const bool ui = in.Has("ui");
-    if (ui == in.Has("object")) {
-        in.Fail(ui ? "needs \"ui\" or \"object\", not both" : "needs \"ui\" or \"object\"");
+// `ui` or `object`, and `unit` too where a step takes it.
+ObjectPath readObjectPath(StepReader& in, bool unitToo) {
+    const int given =
+        (in.Has("ui") ? 1 : 0) + (in.Has("object") ? 1 : 0) + (unitToo && in.Has("unit") ? 1 : 0);
+    if (given != 1) {
+        const std::string names =
+            unitToo ? "\"ui\", \"object\" or \"unit\"" : "\"ui\" or \"object\"";
+        in.Fail(given == 0 ? "needs " + names : "needs " + names + ", not more than one");
     }
-    return {!ui, in.Text(ui ? "ui" : "object")};
+    if (unitToo && in.Has("unit")) {
+        return {true, {}, in.WholeNumber("unit", 0)};
+    }
+    const bool ui = in.Has("ui");
+    return {!ui, in.Text(ui ? "ui" : "object"), std::nullopt};
 }
 
 void addObjectPath(JsonOut& out, const ObjectPath& at) {
-    out.Add(at.inScene ? "object" : "ui", JsonOut::Text(at.path));
+    if (at.unitId) {
+        out.Add("unit", JsonOut::Int(*at.unitId));
+    } else {
+        out.Add(at.inScene ? "object" : "ui", JsonOut::Text(at.path));
+    }
 }
 
 }  // namespace
@@ -314,7 +326,7 @@ void Drag::Write(JsonOut& out) const {
 
 // [SECTION] click
 Click Click::Read(StepReader& in, std::string_view) {
-    return Click{readObjectPath(in)};
+    return Click{readObjectPath(in, false)};
 }
 void Click::Write(JsonOut& out) const {
     addObjectPath(out, at);
@@ -390,7 +402,7 @@ void TakeSnapshot::Write(JsonOut& out) const {
 // [SECTION] inspect
 Inspect Inspect::Read(StepReader& in, std::string_view) {
     Inspect inspect;
-    inspect.at = readObjectPath(in);
+    inspect.at = readObjectPath(in, true);
     if (in.Has("depth")) {
         inspect.depth = in.WholeNumber("depth", 0);
     }

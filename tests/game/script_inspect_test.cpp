@@ -104,6 +104,25 @@ TEST_F(ScriptInspectTest, WritesTheSubtreeWithItsLiveFields) {
     EXPECT_FALSE(at(moneyText, "text").AsString().empty());
 }
 
+TEST_F(ScriptInspectTest, InspectsAUnitByItsIdWithItsFacingAndTarget) {
+    // 0.2 s into level 1 its castle (0) and three enemies (1 to 3) are registered: the giant
+    // placed then is 4.
+    app::ScriptOutcome outcome = Run(R"(
+        {"do": "waitUntil", "until": {"screenOpen": "MainUI"}, "timeout": 5},
+        {"do": "click", "ui": "MainUI/StartGameBtn"},
+        {"do": "waitUntil", "until": {"levelState": "CountingDown"}, "timeout": 10},
+        {"do": "wait", "seconds": 0.2},
+        {"do": "place", "side": "enemy", "unit": "Giant", "at": [1, 0, 4], "facing": [1, 0, 0]},
+        {"do": "inspect", "unit": 4, "depth": 0},
+        {"do": "inspect", "unit": 40})");
+    ASSERT_EQ(outcome.snapshots.size(), 2u) << outcome.error;
+    const std::string giant = outcome.snapshots[0].Compact();
+    EXPECT_THAT(giant, HasSubstr(R"("inspect":{"unit":4,"tree":{)"));
+    EXPECT_THAT(giant, HasSubstr(R"("id":4,"side":"enemy","type":"Giant","state":)"));
+    EXPECT_THAT(giant, HasSubstr(R"("facing":[1,0,0],"target":null)"));
+    EXPECT_THAT(outcome.error, HasSubstr("step 7 (inspect): there is no registered unit 40"));
+}
+
 TEST_F(ScriptInspectTest, ClicksAnObjectByItsPathFromTheScene) {
     app::ScriptOutcome outcome = Run(R"(
         {"do": "waitUntil", "until": {"screenOpen": "MainUI"}, "timeout": 5},

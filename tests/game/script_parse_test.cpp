@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"unit\" must be \"Knight\" | \"Archer\""},
         BadScript{R"({"steps": [{"do": "snapshot", "label": 3}]})", 1, "\"label\" must be a text"},
         BadScript{R"({"steps": [{"do": "inspect", "ui": "MainUI", "object": "LogicRoot"}]})", 1,
-                  "(inspect): needs \"ui\" or \"object\", not both"},
+                  "(inspect): needs \"ui\", \"object\" or \"unit\", not more than one"},
         BadScript{R"({"steps": [{"do": "inspect", "ui": "MainUI", "depth": -1}]})", 1,
                   "\"depth\" must be a whole number of at least 0"},
         BadScript{R"({"steps": [{"do": "waitUntil", "timeout": 5,
