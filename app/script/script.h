@@ -97,11 +97,14 @@ struct StepKind {
 // (a type whose kind another shares also has `Reads(kind, in)`, saying which of them reads it);
 // `Write(out)`, its fields after "do"; `Kind()` when it has more than one kind.
 struct WaitFrames {
-    static constexpr StepKind kKinds[] = {{"wait", R"({"do": "wait", "frames": 30})"}};
+    static constexpr StepKind kKinds[] = {
+        {"wait", R"({"do": "wait", "frames": 30, "frameTime": 0.02})"
+                 "\n    frameTime (each frame's) defaults to the script's"}};
     static bool Reads(std::string_view kind, const StepReader& in);
     static WaitFrames Read(StepReader& in, std::string_view kind);
     void Write(JsonOut& out) const;
     int frames = 0;
+    std::optional<double> frameTime = std::nullopt;
 };
 struct WaitSeconds {
     static constexpr StepKind kKinds[] = {

@@ -263,8 +263,9 @@ private:
 
     // [SECTION] Steps
     void run(const WaitFrames& wait) {
+        const double dt = frameTimeOr(wait.frameTime);
         for (int i = 0; i < wait.frames; ++i) {
-            frame(script_.frameTime);
+            frame(dt);
         }
     }
     void run(const WaitSeconds& wait) {

@@ -248,10 +248,14 @@ WaitFrames WaitFrames::Read(StepReader& in, std::string_view) {
     if (in.Has("frames") == in.Has("seconds")) {
         in.Fail("needs either \"frames\" or \"seconds\"");
     }
-    return WaitFrames{in.WholeNumber("frames", 0)};
+    WaitFrames wait;
+    wait.frames = in.WholeNumber("frames", 0);
+    wait.frameTime = in.OptionalFrameTime();
+    return wait;
 }
 void WaitFrames::Write(JsonOut& out) const {
     out.Add("frames", JsonOut::Int(frames));
+    addFrameTime(out, frameTime);
 }
 
 bool WaitSeconds::Reads(std::string_view kind, const StepReader& in) {

@@ -146,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScriptParse, TheNewerStepsReadBackAsTheyWere) {
     const char* text = R"({"scene": "Gallery", "steps": [
+        {"do": "wait", "frames": 4, "frameTime": 0.05},
         {"do": "click", "object": "Canvas/Back[1]"},
         {"do": "pointerDown", "object": "LogicRoot/Castle"},
         {"do": "inspect", "object": "LogicRoot/Units[2]", "depth": 1, "label": "units"},
@@ -177,10 +178,11 @@ TEST(ScriptParse, TheNewerStepsReadBackAsTheyWere) {
         kinds.emplace_back(app::StepKindName(step.action));
     }
     EXPECT_THAT(written, testing::HasSubstr(R"("scene": "Gallery")"));
-    EXPECT_THAT(kinds, testing::ElementsAre(
-                           "click", "pointerDown", "inspect", "inspect", "waitUntil", "waitUntil",
-                           "waitUntil", "waitUntil", "waitUntil", "waitUntil", "waitUntil", "place",
-                           "damage", "kill", "set", "set", "set", "set", "appHidden", "appShown"));
+    EXPECT_THAT(
+        kinds, testing::ElementsAre("wait", "click", "pointerDown", "inspect", "inspect",
+                                    "waitUntil", "waitUntil", "waitUntil", "waitUntil", "waitUntil",
+                                    "waitUntil", "waitUntil", "place", "damage", "kill", "set",
+                                    "set", "set", "set", "appHidden", "appShown"));
     // A placed unit faces its side's way unless told.
     EXPECT_THAT(written,
                 testing::HasSubstr(R"("level": 3, "at": [1, 0, -2.5], "facing": [0, 0, 1]})"));

@@ -62,6 +62,11 @@ TEST_F(ScriptWaitTest, AClockWaitEndsOnTheFrameItIsReached) {
         Run(R"({"do": "waitUntil", "until": {"gameTime": 0.5}, "timeout": 5})");
     ASSERT_EQ(outcome.exitCode, app::kScriptDone) << outcome.error;
     EXPECT_EQ(outcome.frames, 30);
+    // Frames of their own length: 10 of 0.05 s reach it as well.
+    outcome = Run(R"({"do": "wait", "frames": 10, "frameTime": 0.05},
+                     {"do": "waitUntil", "until": {"gameTime": 0.5}, "timeout": 5})");
+    ASSERT_EQ(outcome.exitCode, app::kScriptDone) << outcome.error;
+    EXPECT_EQ(outcome.frames, 10);
 }
 
 TEST_F(ScriptWaitTest, AWaitThatDoesNotComeSaysWhatItFound) {
