@@ -275,10 +275,22 @@ struct AppVisibility {
     bool shown = false;
 };
 
+struct FailHostCalls {
+    static constexpr StepKind kKinds[] = {
+        {"hostFails",
+         R"({"do": "hostFails", "method": "ShowRewardVideo", "times": 1})"
+         "\n    the next `times` calls of that host method fail (times defaults to 1);"
+         "\n    the host's failure is logged as an error, so the run ends with exit 2"}};
+    static FailHostCalls Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
+    std::string method;
+    int times = 1;
+};
+
 // The steps a script may take; the order is the reference's.
 using StepAction = std::variant<WaitFrames, WaitSeconds, WaitUntil, PointerStep, Drag, Click,
                                 Answer, SetFlag, SetTimeScale, SelectUnit, TakeSnapshot, Inspect,
-                                PlaceUnit, DamageUnit, SetValue, AppVisibility>;
+                                PlaceUnit, DamageUnit, SetValue, AppVisibility, FailHostCalls>;
 
 struct Step {
     int number = 0;  // 1-based place in the script, for messages

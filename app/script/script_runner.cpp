@@ -366,6 +366,7 @@ private:
         }
     }
     void run(const SetFlag& flag) { host().SetFlag(flag.name, flag.value); }
+    void run(const FailHostCalls& failing) { host().FailNextCalls(failing.method, failing.times); }
     void run(const SetTimeScale& scale) { engine::Time::SetTimeScale(scale.value); }
     void run(const SelectUnit& select) {
         inkhold::UnitManager::Instance().SelectedUnitType = select.unit;

@@ -517,4 +517,20 @@ AppVisibility AppVisibility::Read(StepReader&, std::string_view kind) {
     return AppVisibility{kind == "appShown"};
 }
 
+// [SECTION] hostFails
+FailHostCalls FailHostCalls::Read(StepReader& in, std::string_view) {
+    FailHostCalls fail;
+    fail.method = in.Text("method");
+    if (fail.method.empty()) {
+        in.Fail("\"method\" must name a host method");
+    }
+    if (in.Has("times")) {
+        fail.times = in.WholeNumber("times", 1);
+    }
+    return fail;
+}
+void FailHostCalls::Write(JsonOut& out) const {
+    out.Add("method", JsonOut::Text(method)).Add("times", JsonOut::Int(times));
+}
+
 }  // namespace app

@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"({"steps": [{"do": "set", "pref": "Diamond", "value": "3"}]})", 1,
                   "must be a whole number (32 bits) or null"},
         BadScript{R"({"scene": "", "steps": []})", 0, "\"scene\" must name a scene"},
+        BadScript{R"({"steps": [{"do": "hostFails", "method": "ShowRewardVideo", "times": 0}]})", 1,
+                  "(hostFails): \"times\" must be a whole number of at least 1"},
         BadScript{R"({"steps": [{"do": "appHidden", "seconds": 2}]})", 1,
                   "(appHidden): unknown field \"seconds\""}));
 
@@ -168,7 +170,8 @@ TEST(ScriptParse, TheNewerStepsReadBackAsTheyWere) {
         {"do": "set", "pref": "Diamond", "value": 3},
         {"do": "set", "pref": "CurLevel", "value": null},
         {"do": "appHidden"},
-        {"do": "appShown"}
+        {"do": "appShown"},
+        {"do": "hostFails", "method": "ShowRewardVideo", "times": 2}
     ]})";
     const app::Script script = ParseScript(text, "newer.json");
     const std::string written = app::ScriptToJson(script).Pretty();
@@ -182,7 +185,7 @@ TEST(ScriptParse, TheNewerStepsReadBackAsTheyWere) {
         kinds, testing::ElementsAre("wait", "click", "pointerDown", "inspect", "inspect",
                                     "waitUntil", "waitUntil", "waitUntil", "waitUntil", "waitUntil",
                                     "waitUntil", "waitUntil", "place", "damage", "kill", "set",
-                                    "set", "set", "set", "appHidden", "appShown"));
+                                    "set", "set", "set", "appHidden", "appShown", "hostFails"));
     // A placed unit faces its side's way unless told.
     EXPECT_THAT(written,
                 testing::HasSubstr(R"("level": 3, "at": [1, 0, -2.5], "facing": [0, 0, 1]})"));

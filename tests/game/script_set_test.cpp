@@ -102,6 +102,37 @@ TEST_F(ScriptSetTest, TheAppHiddenStandsStillUntilShown) {
     EXPECT_FALSE(engine::Suspension::Held());
 }
 
+TEST_F(ScriptSetTest, AFailingHostCallIsLoggedAndNotRecorded) {
+    // Level 1 won: the game reports it to the host's event log.
+    const std::string win = std::string(kCountdown) + R"(,
+        {"do": "drag", "ground": [[-6, 0, -1], [6, 0, -1]], "frames": 12},
+        {"do": "drag", "ground": [[-6, 0, -3], [6, 0, -3]], "frames": 12},
+        {"do": "waitUntil", "until": {"screenOpen": "WinUI"}, "timeout": 120})";
+    auto calls = [](const app::ScriptOutcome& outcome) {
+        int count = 0;
+        for (const app::JsonOut& snapshot : outcome.snapshots) {
+            const std::string text = snapshot.Compact();
+            for (size_t at = text.find("\"method\":\"KochavaEvent\""); at != std::string::npos;
+                 at = text.find("\"method\":\"KochavaEvent\"", at + 1)) {
+                ++count;
+            }
+        }
+        return count;
+    };
+    const app::ScriptOutcome plain = Run(win);
+    ASSERT_EQ(plain.exitCode, app::kScriptDone) << plain.error;
+    ASSERT_GT(calls(plain), 0);
+
+    const app::ScriptOutcome failing =
+        Run(R"({"do": "hostFails", "method": "KochavaEvent", "times": 1},)" + win);
+    EXPECT_EQ(failing.exitCode, app::kScriptContentError);
+    EXPECT_EQ(failing.error, "1 errors logged during the run");
+    EXPECT_EQ(calls(failing), calls(plain) - 1);
+    EXPECT_THAT(
+        failing.snapshots.back().Compact(),
+        HasSubstr(R"(host call \"KochavaEvent\" failed: the script's host fails this call)"));
+}
+
 TEST_F(ScriptSetTest, AStepThatCannotBeDoneNamesItsNumber) {
     struct Case {
         std::string steps;
