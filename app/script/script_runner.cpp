@@ -33,7 +33,8 @@ namespace {
 
 // What the engine's suspension is held for while the app is in the background.
 constexpr std::string_view kHiddenReason = "hidden";
-// Frames in a row without game time moving before a wait on game time gives up (time scale 0).
+// Frames in a row without its clock moving before a wait gives up (time scale 0 for game time, a
+// suspended game for real time).
 constexpr int kStillFrames = 600;
 // Sums of frame times drift by far less than this; it keeps 2.5 s at 1/60 s to 150 frames.
 constexpr double kTimeSlack = 1e-9;
@@ -291,13 +292,23 @@ private:
         const double start = engine::Time::RealTimeSinceStartup();
         // Lines are kept only from one check to the next.
         engine::LogCapture log;
+        int still = 0;
         while (!holds(wait.until, log)) {
             log.Clear();
             if (engine::Time::RealTimeSinceStartup() - start >= wait.timeout - kTimeSlack) {
                 fail(kScriptWaitFailed, describe(wait.until) + " did not come within " +
                                             JsonOut::Fixed(wait.timeout).Compact() + " s");
             }
+            // A suspended game (paused, or the app hidden) holds real time too: the timeout
+            // would never come.
+            if (still >= kStillFrames) {
+                fail(kScriptWaitFailed, "real time stood still for " +
+                                            std::to_string(kStillFrames) + " frames (the game " +
+                                            "is suspended?) waiting for " + describe(wait.until));
+            }
+            const double before = engine::Time::RealTimeSinceStartup();
             frame(dt);
+            still = engine::Time::RealTimeSinceStartup() > before ? 0 : still + 1;
         }
     }
     void run(const PointerStep& step) {

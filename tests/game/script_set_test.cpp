@@ -102,6 +102,16 @@ TEST_F(ScriptSetTest, TheAppHiddenStandsStillUntilShown) {
     EXPECT_FALSE(engine::Suspension::Held());
 }
 
+TEST_F(ScriptSetTest, AWaitWhileTheAppIsHiddenEndsInsteadOfRunningForEver) {
+    // Real time stands still while the game is suspended, so a timeout on it never comes.
+    app::ScriptOutcome outcome = Run(std::string(kCountdown) + R"(,
+        {"do": "appHidden"},
+        {"do": "waitUntil", "until": {"screenOpen": "WinUI"}, "timeout": 1})");
+    EXPECT_EQ(outcome.exitCode, app::kScriptWaitFailed);
+    EXPECT_THAT(outcome.error,
+                HasSubstr("step 6 (waitUntil): real time stood still for 600 frames"));
+}
+
 TEST_F(ScriptSetTest, AFailingHostCallIsLoggedAndNotRecorded) {
     // Level 1 won: the game reports it to the host's event log.
     const std::string win = std::string(kCountdown) + R"(,
