@@ -155,8 +155,9 @@ struct Drag {
 };
 struct Click {
     static constexpr StepKind kKinds[] = {
-        {"click", R"({"do": "click", "ui": "WinUI/Panel/NextBtn" | "object": "Canvas/Back"})"
-                  "\n    press (a frame), release (a frame) at the object's centre on the screen"}};
+        {"click",
+         R"({"do": "click", "ui": "WinUI/Panel/NextBtn" | "object": "GalleryCanvas/Tabs/EffectsTab"})"
+         "\n    press (a frame), release (a frame) at the object's centre on the screen"}};
     static Click Read(StepReader& in, std::string_view kind);
     void Write(JsonOut& out) const;
     ObjectPath at;

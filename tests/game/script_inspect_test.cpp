@@ -135,6 +135,22 @@ TEST_F(ScriptInspectTest, ClicksAnObjectByItsPathFromTheScene) {
                                          "StartGameBtn\": no \"MainUI\" in \"UIRoot\""));
 }
 
+TEST_F(ScriptInspectTest, ClicksAnObjectOfAnotherCanvas) {
+    app::SessionOptions session;
+    session.assetsRoot = INKHOLD_ASSETS_DIR;
+    app::ScriptOutcome outcome = app::RunScript(app::ParseScript(R"({"scene": "Gallery", "steps": [
+        {"do": "wait", "frames": 3},
+        {"do": "inspect", "object": "GalleryCanvas/Pages", "depth": 1},
+        {"do": "click", "object": "GalleryCanvas/Tabs/EffectsTab"},
+        {"do": "inspect", "object": "GalleryCanvas/Pages", "depth": 1}]})",
+                                                                 "gallery.json"),
+                                                session);
+    ASSERT_EQ(outcome.exitCode, app::kScriptDone) << outcome.error;
+    EXPECT_THAT(outcome.snapshots[0].Compact(), HasSubstr(R"("name":"Effects","active":false)"));
+    EXPECT_THAT(outcome.snapshots[1].Compact(), HasSubstr(R"("name":"Effects","active":true)"));
+    EXPECT_THAT(outcome.snapshots[1].Compact(), HasSubstr(R"("name":"Widgets","active":false)"));
+}
+
 TEST_F(ScriptInspectTest, FailsNamingTheStepAndThePath) {
     struct Case {
         const char* step;
