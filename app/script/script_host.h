@@ -23,9 +23,13 @@ public:
     // The next call of `method` (one that waits for an answer) is answered with `text` while it
     // is made; arming it again before that call replaces the text.
     void AnswerNextCall(std::string method, std::string text);
+    // The next `times` calls of `method` fail as a broken host's do: they throw (the host facade
+    // logs the error) and are neither recorded nor left waiting for an answer.
+    void FailNextCalls(std::string method, int times);
 
 private:
     std::map<std::string, std::string, std::less<>> nextCallAnswers_;
+    std::map<std::string, int, std::less<>> failingCalls_;
 };
 
 }  // namespace app

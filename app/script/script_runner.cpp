@@ -5,16 +5,25 @@
 #include <sstream>
 
 #include "app/script/enum_text.h"
+#include "app/script/object_inspector.h"
+#include "app/script/object_path.h"
+#include "app/script/script_conditions.h"
 #include "app/script/script_host.h"
 #include "app/script/snapshot.h"
+#include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/host/host_bridge.h"
+#include "engine/host/recording_services.h"
+#include "engine/host/services.h"
 #include "engine/input/pointer.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/time/clock.h"
+#include "engine/time/suspension.h"
 #include "engine/ui/rect_transform.h"
+#include "game/battle/base_unit.h"
 #include "game/battle/unit_manager.h"
 #include "game/core/game_controller.h"
 #include "game/ui/ui_manager.h"
@@ -22,7 +31,10 @@
 namespace app {
 namespace {
 
-// Frames in a row without game time moving before a wait on game time gives up (time scale 0).
+// What the engine's suspension is held for while the app is in the background.
+constexpr std::string_view kHiddenReason = "hidden";
+// Frames in a row without its clock moving before a wait gives up (time scale 0 for game time, a
+// suspended game for real time).
 constexpr int kStillFrames = 600;
 // Sums of frame times drift by far less than this; it keeps 2.5 s at 1/60 s to 150 frames.
 constexpr double kTimeSlack = 1e-9;
@@ -71,23 +83,47 @@ private:
         }
         return {p.x, p.y};
     }
-    engine::Vec2 onScreen(const std::string& uiPath) const {
+    engine::Object& uiRoot(const std::string& uiPath) const {
         engine::Object* root =
             inkhold::UIManager::Exists() ? inkhold::UIManager::Instance().UIRoot() : nullptr;
         if (root == nullptr) {
             fail(kScriptBadStep, "there is no UI root yet for \"" + uiPath + "\"");
         }
-        engine::Object* target = root->GetTransform().Find(uiPath);
-        if (target == nullptr) {
-            fail(kScriptBadStep, "no UI object at \"" + uiPath + "\" under the UI root");
+        return *root;
+    }
+    engine::Object& object(const ObjectPath& at) const {
+        if (at.unitId) {
+            inkhold::BaseUnit* unit = RegisteredUnit(*at.unitId);
+            if (unit == nullptr) {
+                fail(kScriptBadStep, "there is no registered unit " + std::to_string(*at.unitId));
+            }
+            return unit->Owner();
         }
+        const PathLookup found =
+            at.inScene ? FindInScene(at.path) : FindUnder(uiRoot(at.path), at.path);
+        if (found.object == nullptr) {
+            fail(kScriptBadStep,
+                 "no " + std::string(at.inScene ? "scene" : "UI") + " object at \"" + at.path +
+                     "\"" + (at.inScene ? "" : " under the UI root") + ": " + found.problem);
+        }
+        return *found.object;
+    }
+    // The centre of the object's rectangle on the screen, or of its position through the main
+    // camera when it has no rectangle (a scene object).
+    engine::Vec2 onScreen(const ObjectPath& at) const {
+        engine::Object* target = &object(at);
+        const std::string what =
+            std::string(at.inScene ? "the object \"" : "the UI object \"") + at.path + "\"";
         if (!target->ActiveInHierarchy()) {
-            fail(kScriptBadStep, "the UI object \"" + uiPath + "\" is not active");
+            fail(kScriptBadStep, what + " is not active");
         }
         auto* rect = target->GetComponent<engine::RectTransform>();
+        if (rect == nullptr && at.inScene) {
+            return onScreen(target->GetTransform().Position());
+        }
         engine::UiRect screen = rect ? rect->ScreenRect() : engine::UiRect{};
         if (rect == nullptr || !(screen.max.x > screen.min.x) || !(screen.max.y > screen.min.y)) {
-            fail(kScriptBadStep, "the UI object \"" + uiPath + "\" has no size on the screen");
+            fail(kScriptBadStep, what + " has no size on the screen");
         }
         return screen.Center();
     }
@@ -96,7 +132,9 @@ private:
             case PointerTarget::Kind::Ground:
                 return onScreen(at.ground);
             case PointerTarget::Kind::UI:
-                return onScreen(at.uiPath);
+                return onScreen(ObjectPath{false, at.path, std::nullopt});
+            case PointerTarget::Kind::Object:
+                return onScreen(ObjectPath{true, at.path, std::nullopt});
             case PointerTarget::Kind::Screen:
                 break;
         }
@@ -111,64 +149,11 @@ private:
         return *host;
     }
 
-    // [SECTION] Conditions
-    static int unitCount(const Condition& c) {
-        const inkhold::UnitManager& units = inkhold::UnitManager::Instance();
-        int count = 0;
-        for (const auto& [id, ref] : c.enemy ? units.EnemyUnits : units.PlayerUnits) {
-            const inkhold::BaseUnit* unit = ref.get();
-            if (unit != nullptr && unit->CurState != inkhold::UnitState::Dead &&
-                (!c.unitType || unit->UType == *c.unitType)) {
-                ++count;
-            }
-        }
-        return count;
-    }
-    static bool screenOpen(const std::string& name) {
-        return inkhold::UIManager::Exists() && inkhold::UIManager::Instance().IsUIOpened(name);
-    }
-    static bool holds(const Condition& c) {
-        switch (c.kind) {
-            case Condition::Kind::LevelState:
-                return inkhold::GameController::Instance().CurLevelState() == c.levelState;
-            case Condition::Kind::ScreenOpen:
-                return screenOpen(c.screen);
-            case Condition::Kind::ScreenClosed:
-                return !screenOpen(c.screen);
-            case Condition::Kind::Units: {
-                const int count = unitCount(c);
-                return c.compare == Condition::Compare::AtLeast  ? count >= c.count
-                       : c.compare == Condition::Compare::AtMost ? count <= c.count
-                                                                 : count == c.count;
-            }
-        }
-        return false;
-    }
-    static std::string describe(const Condition& c) {
-        switch (c.kind) {
-            case Condition::Kind::LevelState:
-                return "level state " + EnumText(c.levelState) + " (it is " +
-                       EnumText(inkhold::GameController::Instance().CurLevelState()) + ")";
-            case Condition::Kind::ScreenOpen:
-                return "screen " + c.screen + " open";
-            case Condition::Kind::ScreenClosed:
-                return "screen " + c.screen + " closed";
-            case Condition::Kind::Units:
-                return std::string(c.enemy ? "enemy" : "player") + " units" +
-                       (c.unitType ? " of type " + EnumText(*c.unitType) : std::string()) +
-                       (c.compare == Condition::Compare::AtLeast  ? " at least "
-                        : c.compare == Condition::Compare::AtMost ? " at most "
-                                                                  : " exactly ") +
-                       std::to_string(c.count) + " (there are " + std::to_string(unitCount(c)) +
-                       ")";
-        }
-        return {};
-    }
-
     // [SECTION] Steps
     void run(const WaitFrames& wait) {
+        const double dt = frameTimeOr(wait.frameTime);
         for (int i = 0; i < wait.frames; ++i) {
-            frame(script_.frameTime);
+            frame(dt);
         }
     }
     void run(const WaitSeconds& wait) {
@@ -192,12 +177,26 @@ private:
     void run(const WaitUntil& wait) {
         const double dt = frameTimeOr(wait.frameTime);
         const double start = engine::Time::RealTimeSinceStartup();
-        while (!holds(wait.until)) {
+        // Lines are kept only from one check to the next.
+        engine::LogCapture log;
+        int still = 0;
+        while (!ConditionHolds(wait.until, log)) {
+            log.Clear();
             if (engine::Time::RealTimeSinceStartup() - start >= wait.timeout - kTimeSlack) {
-                fail(kScriptWaitFailed, describe(wait.until) + " did not come within " +
+                fail(kScriptWaitFailed, DescribeCondition(wait.until) + " did not come within " +
                                             JsonOut::Fixed(wait.timeout).Compact() + " s");
             }
+            // A suspended game (paused, or the app hidden) holds real time too: the timeout
+            // would never come.
+            if (still >= kStillFrames) {
+                fail(kScriptWaitFailed, "real time stood still for " +
+                                            std::to_string(kStillFrames) + " frames (the game " +
+                                            "is suspended?) waiting for " +
+                                            DescribeCondition(wait.until));
+            }
+            const double before = engine::Time::RealTimeSinceStartup();
             frame(dt);
+            still = engine::Time::RealTimeSinceStartup() > before ? 0 : still + 1;
         }
     }
     void run(const PointerStep& step) {
@@ -247,7 +246,7 @@ private:
         frame(script_.frameTime);
     }
     void run(const Click& click) {
-        const engine::Vec2 at = onScreen(click.uiPath);
+        const engine::Vec2 at = onScreen(click.at);
         engine::Pointer::QueuePress(at);
         frame(script_.frameTime);
         engine::Pointer::QueueRelease(at);
@@ -266,6 +265,7 @@ private:
         }
     }
     void run(const SetFlag& flag) { host().SetFlag(flag.name, flag.value); }
+    void run(const FailHostCalls& failing) { host().FailNextCalls(failing.method, failing.times); }
     void run(const SetTimeScale& scale) { engine::Time::SetTimeScale(scale.value); }
     void run(const SelectUnit& select) {
         inkhold::UnitManager::Instance().SelectedUnitType = select.unit;
@@ -273,6 +273,72 @@ private:
     void run(const TakeSnapshot& snapshot) {
         outcome_.snapshots.push_back(snapshots_.Take(
             snapshot.label.empty() ? "step " + std::to_string(step_->number) : snapshot.label));
+    }
+
+    void run(const Inspect& inspect) {
+        const engine::Object& target = object(inspect.at);
+        JsonOut snapshot = snapshots_.Take(
+            inspect.label.empty() ? "step " + std::to_string(step_->number) : inspect.label);
+        JsonOut where = JsonOut::Object();
+        if (inspect.at.unitId) {
+            where.Add("unit", JsonOut::Int(*inspect.at.unitId));
+        } else {
+            where.Add(inspect.at.inScene ? "object" : "ui", JsonOut::Text(inspect.at.path));
+        }
+        where.Add("tree", InspectObject(target, inspect.depth));
+        snapshot.Add("inspect", std::move(where));
+        outcome_.snapshots.push_back(std::move(snapshot));
+    }
+
+    void run(const PlaceUnit& place) {
+        try {
+            if (inkhold::UnitManager::Instance().CreateUnit(place.enemy, place.unit, place.at,
+                                                            engine::Normalize(place.facing),
+                                                            place.level) == nullptr) {
+                fail(kScriptBadStep, "the game made no " + EnumText(place.unit));
+            }
+        } catch (const engine::EngineError& e) {
+            fail(kScriptBadStep,
+                 std::string("cannot place a ") + EnumText(place.unit) + ": " + e.what());
+        }
+    }
+    void run(const DamageUnit& damage) {
+        inkhold::BaseUnit* unit = RegisteredUnit(damage.unit);
+        if (unit == nullptr) {
+            fail(kScriptBadStep, "there is no registered unit " + std::to_string(damage.unit));
+        }
+        if (unit->CurState == inkhold::UnitState::Dead || unit->HP <= 0) {
+            fail(kScriptBadStep, "unit " + std::to_string(damage.unit) + " is dead already");
+        }
+        unit->OnDamage(damage.kill ? unit->HP : damage.amount);
+    }
+    void run(const SetValue& set) {
+        inkhold::GameController& game = inkhold::GameController::Instance();
+        if (!set.pref) {
+            if (set.name == "InkRest") {
+                game.InkRest = static_cast<int>(*set.value);
+            } else {
+                game.RewardThisLevel = static_cast<float>(*set.value);
+            }
+        } else if (set.value) {
+            engine::Prefs::SetInt(set.name, static_cast<int32_t>(*set.value));
+        } else {
+            engine::Prefs::DeleteKey(set.name);
+        }
+    }
+    void run(const AppVisibility& visibility) {
+        auto* logger = dynamic_cast<engine::RecordingAppEvents*>(&engine::Services::AppEvents());
+        if (logger == nullptr || !logger->ShowGame(visibility.shown)) {
+            fail(kScriptBadStep,
+                 "the app-event logger has not been started, so nothing hears "
+                 "that the app is " +
+                     std::string(visibility.shown ? "shown" : "hidden"));
+        }
+        if (visibility.shown) {
+            engine::Suspension::Release(kHiddenReason);
+        } else {
+            engine::Suspension::Hold(kHiddenReason);
+        }
     }
 
     const Script& script_;
@@ -298,6 +364,9 @@ ScriptOutcome RunScript(const Script& script, SessionOptions session) {
     session.prefs = script.prefs;
     if (!session.seed) {
         session.seed = script.seed;
+    }
+    if (session.firstScene.empty()) {
+        session.firstScene = script.scene;
     }
     Snapshots snapshots(SessionPathNames(session));
     const engine::LogCapture errors(0);

@@ -32,8 +32,8 @@ struct ScriptOutcome {
     std::vector<JsonOut> snapshots;
 };
 
-// `session` says where and how to boot; the script's own settings and seed are added to it (a
-// seed already in `session` wins over the script's).
+// `session` says where and how to boot; the script's own settings, seed and scene are added to
+// it (a seed or first scene already in `session` wins over the script's).
 ScriptOutcome RunScript(const Script& script, SessionOptions session);
 
 // The command line's run: reads and runs the script file, writes every snapshot as one line to

@@ -109,8 +109,88 @@ INSTANTIATE_TEST_SUITE_P(
                   1, "(waitUntil): \"frameTime\" must be a number from 0.001 to 1"},
         BadScript{R"({"steps": [{"do": "select", "unit": "Wizard"}]})", 1,
                   "\"unit\" must be \"Knight\" | \"Archer\""},
-        BadScript{R"({"steps": [{"do": "snapshot", "label": 3}]})", 1,
-                  "\"label\" must be a text"}));
+        BadScript{R"({"steps": [{"do": "snapshot", "label": 3}]})", 1, "\"label\" must be a text"},
+        BadScript{R"({"steps": [{"do": "inspect", "ui": "MainUI", "object": "LogicRoot"}]})", 1,
+                  "(inspect): needs \"ui\", \"object\" or \"unit\", not more than one"},
+        BadScript{R"({"steps": [{"do": "inspect", "ui": "MainUI", "depth": -1}]})", 1,
+                  "\"depth\" must be a whole number of at least 0"},
+        BadScript{R"({"steps": [{"do": "waitUntil", "timeout": 5,
+                                 "until": {"text": "MainUI/Strip/LevelTxt"}}]})",
+                  1, "exactly one of \"equals\" or \"contains\""},
+        BadScript{R"({"steps": [{"do": "waitUntil", "timeout": 5, "until": {"log": ""}}]})", 1,
+                  "\"log\" must be a text that is not empty"},
+        BadScript{R"({"steps": [{"do": "waitUntil", "timeout": 5,
+                                 "until": {"unit": 3, "state": "Dead", "hpAtMost": 1}}]})",
+                  1, "exactly one of \"state\" or \"hpAtMost\""},
+        BadScript{R"({"steps": [{"do": "waitUntil", "timeout": 5,
+                                 "until": {"unit": 3, "state": "Gone"}}]})",
+                  1, "\"state\" must be \"None\" | \"Waiting\""},
+        BadScript{R"({"steps": [{"do": "place", "side": "enemy", "unit": "Giant", "level": 0,
+                                 "at": [0, 0, 0]}]})",
+                  1, "(place): \"level\" must be a whole number of at least 1"},
+        BadScript{R"({"steps": [{"do": "place", "side": "enemy", "unit": "Giant",
+                                 "at": [0, 0, 0], "facing": [0, 0, 0]}]})",
+                  1, "\"facing\" must not be [0, 0, 0]"},
+        BadScript{R"({"steps": [{"do": "damage", "unit": 3}]})", 1, "(damage): needs \"amount\""},
+        BadScript{R"({"steps": [{"do": "kill", "unit": 3, "amount": 2}]})", 1,
+                  "(kill): unknown field \"amount\""},
+        BadScript{R"({"steps": [{"do": "set", "game": "InkRest", "value": 1.5}]})", 1,
+                  "\"value\" of InkRest must be a whole number"},
+        BadScript{R"({"steps": [{"do": "set", "game": "Coins", "value": 1}]})", 1,
+                  "\"game\" must be \"InkRest\" | \"RewardThisLevel\""},
+        BadScript{R"({"steps": [{"do": "set", "pref": "Diamond", "value": "3"}]})", 1,
+                  "must be a whole number (32 bits) or null"},
+        BadScript{R"({"scene": "", "steps": []})", 0, "\"scene\" must name a scene"},
+        BadScript{R"({"steps": [{"do": "hostFails", "method": "ShowRewardVideo", "times": 0}]})", 1,
+                  "(hostFails): \"times\" must be a whole number of at least 1"},
+        BadScript{R"({"steps": [{"do": "appHidden", "seconds": 2}]})", 1,
+                  "(appHidden): unknown field \"seconds\""}));
+
+TEST(ScriptParse, TheNewerStepsReadBackAsTheyWere) {
+    const char* text = R"({"scene": "Gallery", "steps": [
+        {"do": "wait", "frames": 4, "frameTime": 0.05},
+        {"do": "click", "object": "Canvas/Back[1]"},
+        {"do": "pointerDown", "object": "LogicRoot/Castle"},
+        {"do": "inspect", "object": "LogicRoot/Units[2]", "depth": 1, "label": "units"},
+        {"do": "inspect", "ui": "MainUI"},
+        {"do": "waitUntil", "until": {"text": "MainUI/Strip/LevelTxt", "equals": "LV.2"},
+         "timeout": 3},
+        {"do": "waitUntil", "until": {"text": "MainUI/Strip/LevelTxt", "contains": "LV"},
+         "timeout": 3},
+        {"do": "waitUntil", "until": {"log": "lose"}, "timeout": 3},
+        {"do": "waitUntil", "until": {"gameTime": 12.5}, "timeout": 30},
+        {"do": "waitUntil", "until": {"realTime": 4}, "timeout": 30},
+        {"do": "waitUntil", "until": {"unit": 7, "state": "Dead"}, "timeout": 3},
+        {"do": "waitUntil", "until": {"unit": 7, "hpAtMost": 10.5}, "timeout": 3},
+        {"do": "place", "side": "player", "unit": "Archer", "level": 3, "at": [1, 0, -2.5]},
+        {"do": "damage", "unit": 7, "amount": 25},
+        {"do": "kill", "unit": 7},
+        {"do": "set", "game": "InkRest", "value": 40},
+        {"do": "set", "game": "RewardThisLevel", "value": 2.5},
+        {"do": "set", "pref": "Diamond", "value": 3},
+        {"do": "set", "pref": "CurLevel", "value": null},
+        {"do": "appHidden"},
+        {"do": "appShown"},
+        {"do": "hostFails", "method": "ShowRewardVideo", "times": 2}
+    ]})";
+    const app::Script script = ParseScript(text, "newer.json");
+    const std::string written = app::ScriptToJson(script).Pretty();
+    EXPECT_EQ(app::ScriptToJson(ParseScript(written, "written.json")).Pretty(), written);
+    std::vector<std::string> kinds;
+    for (const app::Step& step : script.steps) {
+        kinds.emplace_back(app::StepKindName(step.action));
+    }
+    EXPECT_THAT(written, testing::HasSubstr(R"("scene": "Gallery")"));
+    EXPECT_THAT(
+        kinds, testing::ElementsAre("wait", "click", "pointerDown", "inspect", "inspect",
+                                    "waitUntil", "waitUntil", "waitUntil", "waitUntil", "waitUntil",
+                                    "waitUntil", "waitUntil", "place", "damage", "kill", "set",
+                                    "set", "set", "set", "appHidden", "appShown", "hostFails"));
+    // A placed unit faces its side's way unless told.
+    EXPECT_THAT(written,
+                testing::HasSubstr(R"("level": 3, "at": [1, 0, -2.5], "facing": [0, 0, 1]})"));
+    EXPECT_THAT(written, testing::HasSubstr(R"({"do": "set", "pref": "CurLevel", "value": null})"));
+}
 
 TEST(ScriptParse, AWrittenScriptReadsBackAsItWas) {
     const char* text = R"({
