@@ -38,7 +38,7 @@ protected:
     }
     engine::Object& child(engine::Object& parent, const char* name) {
         engine::Object& made = engine::World::Get().CreateObject(name);
-        made.SetParent(&parent, false);
+        made.SetParent(&parent, engine::Placement::KeepLocal);
         return made;
     }
     engine::Object* panel_ = nullptr;
