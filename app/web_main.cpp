@@ -26,6 +26,7 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/runtime/boot.h"
 #include "engine/runtime/frame_loop.h"
+#include "engine/scene/scenes.h"
 #include "engine/time/suspension.h"
 #include "engine/window/web_touch.h"
 #include "engine/window/window.h"
@@ -49,6 +50,14 @@ EM_JS(void, tellPageFirstFrame, (), {
 // clang-format on
 
 // clang-format off
+EM_JS(void, tellPageFirstScreenShown, (), {
+    if (Module.inkholdFirstScreenShown) {
+        Module.inkholdFirstScreenShown();
+    }
+});
+// clang-format on
+
+// clang-format off
 EM_JS(void, tellPageFailure, (const char* what), {
     if (Module.inkholdFailed) {
         Module.inkholdFailed(UTF8ToString(what));
@@ -61,6 +70,10 @@ struct WebSession {
     std::unique_ptr<engine::gl::GlRenderer> renderer;
     double previous = 0;
     bool drewFirstFrame = false;
+    // The scene of the first frame (the start one, which only loads the main screen's), and
+    // whether a frame of another one has been drawn: the page's loading notice stays till then.
+    std::string startScene;
+    bool showedFirstScreen = false;
 };
 
 WebSession* gSession = nullptr;  // lives as long as the page
@@ -72,6 +85,10 @@ void runFrame() {
     double delta = std::clamp(now - session.previous, 0.0, kLongestFrame);
     session.previous = now;
     app::WebHooks::BeforeFrame();
+    const std::string scene = engine::Scenes::ActiveName();  // the one this frame shows
+    if (!session.drewFirstFrame) {
+        session.startScene = scene;
+    }
     const double started = emscripten_get_now();
     engine::FrameLoop::RunFrame(delta);
     session.window->SwapBuffers();
@@ -79,6 +96,10 @@ void runFrame() {
     if (!session.drewFirstFrame) {
         session.drewFirstFrame = true;
         tellPageFirstFrame();
+    }
+    if (!session.showedFirstScreen && scene != session.startScene) {
+        session.showedFirstScreen = true;
+        tellPageFirstScreenShown();
     }
 }
 

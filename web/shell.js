@@ -347,9 +347,13 @@
                                reloadPage));
       return {};
     },
+    // From the first frame on the game's window owns the canvas; the loading notice stays over
+    // it until the first screen past the start one is drawn, so that no empty frame shows.
     inkholdFirstFrame: () => {
       started = true;
       fit();
+    },
+    inkholdFirstScreenShown: () => {
       loading.hidden = true;
       firstFrame(performance.now());
       keepForOffline();
@@ -391,7 +395,7 @@
   }
 
   window.inkhold = {
-    // Resolves with the page's time (ms since navigation) when the first frame has been drawn.
+    // Resolves with the page's time (ms since navigation) when the first screen has been drawn.
     ready: firstFrameDrawn,
     // The game's state now and what it reported since the previous snapshot.
     snapshot: () => JSON.parse(call("inkhold_snapshot", "string")),

@@ -527,8 +527,15 @@ async function installableFlow(browser) {
       await writeFile(join(copy, "sw.js"),
                       worker.replace(/const kVersion = "([^"]*)"/, 'const kVersion = "$1-new"'));
       await openGame(page, url);
-      await page.waitForFunction((old) => caches.keys().then((names) =>
-        names.length === 1 && names[0] !== old), before[0], { timeout: 30000 });
+      let names = before;
+      for (const ends = Date.now() + 30000; Date.now() < ends; await sleep(200)) {
+        names = await cacheNames();
+        if (names.length === 1 && names[0] !== before[0]) {
+          break;
+        }
+      }
+      expect(names.length === 1 && names[0] !== before[0],
+             `after the new build's visit the caches are ${names}, the old one ${before[0]}`);
       await openGame(page, url);
       const style = await page.evaluate(() => fetch("style.css").then((answer) => answer.text()));
       expect(style.endsWith(marker), "the third visit still has the old style sheet");
@@ -815,6 +822,7 @@ async function failThenRetry(context, url, file, fail, screenshot) {
          `the Retry button is ${JSON.stringify(box)}, too small for a thumb`);
   const game = await Game.on(page);
   await game.tap({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
+  await page.evaluate(() => window.inkhold.ready);  // the game's functions exist from then on
   await game.waitFor("the main screen after Retry", (s) => screenOpen(s, "MainUI"), 60000);
   const hidden = await page.evaluate(() => [document.getElementById("failure").hidden,
                                             document.getElementById("loading").hidden]);
