@@ -217,9 +217,10 @@
     loadingText.textContent = "Loading… " + percent + "%";
   }
 
-  // Answers the file's bytes; fails with what went wrong (an HTTP status, a lost connection, a
-  // file that ended early, or nothing arriving for kStallSeconds).
-  async function download(name) {
+  // Answers the file's bytes, handing each piece to `onPiece` (when given) as it arrives; fails
+  // with what went wrong (an HTTP status, a lost connection, a file that ended early, or nothing
+  // arriving for kStallSeconds).
+  async function download(name, onPiece) {
     const controller = new AbortController();
     let stalled = false;
     let timer = 0;
@@ -251,6 +252,9 @@
           break;
         }
         chunks.push(value);
+        if (onPiece) {
+          onPiece(value);
+        }
         progress.loaded += value.length;
         showProgress();
         watch();
@@ -279,15 +283,35 @@
     }
   }
 
+  // The browser compiles the program while it arrives, where it can.
   async function fetchProgram() {
-    if (programModule === null) {
-      const bytes = await download(kProgram);
-      try {
-        programModule = await WebAssembly.compile(bytes);
-      } catch (error) {
-        // Whatever arrived is not the game's program (a proxy's error page, say).
-        throw new Error(kProgram + " does not compile: " + error.message);
-      }
+    if (programModule !== null) {
+      return;
+    }
+    let compiling;
+    let onPiece;
+    let pieces;
+    if (WebAssembly.compileStreaming) {
+      const stream = new ReadableStream({start: (controller) => { pieces = controller; }});
+      compiling = WebAssembly.compileStreaming(
+          new Response(stream, {headers: {"Content-Type": "application/wasm"}}));
+      // A failed download is the failure to report; the compiler's is read only after a good one.
+      compiling.catch(() => {});
+      onPiece = (piece) => pieces.enqueue(piece);
+    }
+    let bytes;
+    try {
+      bytes = await download(kProgram, onPiece);
+      pieces?.close();
+    } catch (error) {
+      pieces?.error(error);
+      throw error;
+    }
+    try {
+      programModule = await (compiling || WebAssembly.compile(bytes));
+    } catch (error) {
+      // Whatever arrived is not the game's program (a proxy's error page, say).
+      throw new Error(kProgram + " does not compile: " + error.message);
     }
   }
 
