@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,21 +15,28 @@
 #include "engine/core/object.h"
 #include "engine/input/pointer.h"
 #include "engine/render/camera.h"
+#include "engine/time/suspension.h"
 #include "engine/ui/layout_audit.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/safe_area.h"
 #include "game/battle/base_unit.h"
 #include "game/battle/castal.h"
 #include "game/battle/unit_manager.h"
+#include "game/core/game_controller.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
+
+constexpr size_t kFramesAveraged = 60;
 
 struct Hooks {
     app::Snapshots snapshots;
     std::unique_ptr<inkhold::BattleBot> bot;
     int64_t presses = 0;
-    std::string lastAnswer;  // the text the latest call handed to the page
+    std::string lastAnswer;                         // the text the latest call handed to the page
+    std::array<double, kFramesAveraged> frameMs{};  // the latest frames' program time, a ring
+    size_t framesSeen = 0;
+    bool toldBattleRunning = false;  // what the page last heard
 };
 
 Hooks* gHooks = nullptr;
@@ -53,6 +62,24 @@ void placeSide(bool enemy, int count, float zNear, float zFar) {
         }
     }
 }
+
+// A level is in play (its castle stands), counting down or running, and the game is not
+// suspended (paused, or the page hidden).
+bool battleRunning() {
+    if (engine::Suspension::Held() || !inkhold::Castal::Instance) {
+        return false;
+    }
+    const inkhold::LevelState state = inkhold::GameController::Instance().CurLevelState();
+    return state == inkhold::LevelState::CountingDown || state == inkhold::LevelState::Running;
+}
+
+// clang-format off
+EM_JS(void, tellPageBattleRunning, (int running), {
+    if (Module.inkholdBattleRunning) {
+        Module.inkholdBattleRunning(running !== 0);
+    }
+});
+// clang-format on
 
 // A screen point (pixels, origin bottom-left) as {"x", "y"}, or {"error"} saying why there is none.
 const char* answerPoint(std::optional<engine::Vec2> point, const std::string& whyNot) {
@@ -157,6 +184,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* inkhold_layout_problems(double left,
     return gHooks->lastAnswer.c_str();
 }
 
+// The program's own milliseconds per frame, averaged over the latest frames (0 before the first).
+extern "C" EMSCRIPTEN_KEEPALIVE double inkhold_frame_ms() {
+    const size_t count = std::min(gHooks->framesSeen, kFramesAveraged);
+    double sum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        sum += gHooks->frameMs[i];
+    }
+    return count == 0 ? 0 : sum / static_cast<double>(count);
+}
+
+// 1 while a battle counts down or runs and the game is not suspended.
+extern "C" EMSCRIPTEN_KEEPALIVE int inkhold_battle_running() {
+    return battleRunning() ? 1 : 0;
+}
+
 namespace app::WebHooks {
 
 void Begin() {
@@ -178,6 +220,20 @@ void AfterBoot() {
 void BeforeFrame() {
     if (gHooks->bot) {
         gHooks->bot->Update();
+    }
+}
+
+void AfterFrame(double programMs) {
+    gHooks->frameMs[gHooks->framesSeen % kFramesAveraged] = programMs;
+    ++gHooks->framesSeen;
+    TellPageOfBattle();
+}
+
+void TellPageOfBattle() {
+    const bool running = battleRunning();
+    if (running != gHooks->toldBattleRunning) {
+        gHooks->toldBattleRunning = running;
+        tellPageBattleRunning(running ? 1 : 0);
     }
 }
 

@@ -2,7 +2,9 @@
 // the stored settings in the browser's storage and the event log on the console, opens the window
 // on the page's canvas (WebGL2 through emscripten's GLFW), plays sound through WebAudio, and runs
 // one frame per browser animation frame on the real clock. The page (web/) sizes the canvas,
-// hosts the advertisements and shows what is loading or what failed.
+// hosts the advertisements and shows what is loading or what failed. A hidden page suspends the
+// game (every clock held, the mix paused) until it is shown again. The debug log's info lines
+// (one per blow) stay off the browser's console; warnings and errors reach it.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -20,9 +22,12 @@
 #include "engine/host/web_host.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/web_prefs_store.h"
+#include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/runtime/boot.h"
 #include "engine/runtime/frame_loop.h"
+#include "engine/scene/scenes.h"
+#include "engine/time/suspension.h"
 #include "engine/window/web_touch.h"
 #include "engine/window/window.h"
 #include "game/game_install.h"
@@ -32,6 +37,7 @@ namespace {
 constexpr const char* kCanvasId = "canvas";
 // A frame that took longer (the tab was in the background) counts as this long.
 constexpr double kLongestFrame = 0.25;
+constexpr const char* kHiddenReason = "hidden";
 
 // The EM_JS bodies are JavaScript, kept out of clang-format (it would split "!==").
 
@@ -39,6 +45,14 @@ constexpr double kLongestFrame = 0.25;
 EM_JS(void, tellPageFirstFrame, (), {
     if (Module.inkholdFirstFrame) {
         Module.inkholdFirstFrame();
+    }
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, tellPageFirstScreenShown, (), {
+    if (Module.inkholdFirstScreenShown) {
+        Module.inkholdFirstScreenShown();
     }
 });
 // clang-format on
@@ -56,6 +70,10 @@ struct WebSession {
     std::unique_ptr<engine::gl::GlRenderer> renderer;
     double previous = 0;
     bool drewFirstFrame = false;
+    // The scene of the first frame (the start one, which only loads the main screen's), and
+    // whether a frame of another one has been drawn: the page's loading notice stays till then.
+    std::string startScene;
+    bool showedFirstScreen = false;
 };
 
 WebSession* gSession = nullptr;  // lives as long as the page
@@ -67,12 +85,34 @@ void runFrame() {
     double delta = std::clamp(now - session.previous, 0.0, kLongestFrame);
     session.previous = now;
     app::WebHooks::BeforeFrame();
+    const std::string scene = engine::Scenes::ActiveName();  // the one this frame shows
+    if (!session.drewFirstFrame) {
+        session.startScene = scene;
+    }
+    const double started = emscripten_get_now();
     engine::FrameLoop::RunFrame(delta);
     session.window->SwapBuffers();
+    app::WebHooks::AfterFrame(emscripten_get_now() - started);
     if (!session.drewFirstFrame) {
         session.drewFirstFrame = true;
         tellPageFirstFrame();
     }
+    if (!session.showedFirstScreen && scene != session.startScene) {
+        session.showedFirstScreen = true;
+        tellPageFirstScreenShown();
+    }
+}
+
+// The browser stops animation frames in a hidden page (another tab, the phone's home screen); the
+// game is held as well, so that it goes on exactly where it stopped when the page is shown.
+EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (event->hidden) {
+        engine::Suspension::Hold(kHiddenReason);
+    } else {
+        engine::Suspension::Release(kHiddenReason);
+    }
+    app::WebHooks::TellPageOfBattle();
+    return EM_FALSE;
 }
 
 int fail(const std::string& what) {
@@ -84,6 +124,11 @@ int fail(const std::string& what) {
 }  // namespace
 
 int main() {
+    engine::Log::SetConsoleMinimum(engine::LogLevel::Warning);
+#ifdef NDEBUG
+    // Every GL error query waits on the GPU; a player's frames go without them.
+    engine::gl::SetFrameErrorChecks(false);
+#endif
     app::WebHooks::Begin();
     inkhold::InstallGame();
     engine::Runtime::BootOptions boot;
@@ -96,6 +141,7 @@ int main() {
         return store;
     };
     boot.eventLogFile = "/dev/stdout";  // emscripten prints it line by line with console.log
+    boot.debugLogToEventLog = false;    // the info lines would reach the console that way too
     engine::Runtime::BootReport report = engine::Runtime::Boot(boot);
     if (!report.ok) {
         return fail(report.error);
@@ -126,6 +172,11 @@ int main() {
     engine::Host::UseBridge(std::make_unique<engine::WebHost>(report.eventLog));
     engine::Services::UseHaptics(std::make_unique<engine::WebHaptics>(report.eventLog));
     engine::WebTouch::Install(kCanvasId);
+    emscripten_set_visibilitychange_callback(nullptr, false, onVisibilityChange);
+    EmscriptenVisibilityChangeEvent visibility{};
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) {
+        onVisibilityChange(EMSCRIPTEN_EVENT_VISIBILITYCHANGE, &visibility, nullptr);
+    }
     gSession->previous = gSession->window->Now();
     // Paced by the browser's animation frames; main returns and the page keeps running.
     emscripten_set_main_loop(runFrame, 0, false);

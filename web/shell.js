@@ -3,12 +3,15 @@
 // files and shows how far it got, shows failures in words a player understands (with a Retry
 // button; the details go to the console), resumes sound on the first touch or click, keeps the
 // page from scrolling, zooming or selecting, starts inkhold_web.js, and offers window.inkhold to
-// tests and the console. Runs on the browser's event loop; the game's frames run on its animation
+// tests and the console. Polite to a phone: sound is suspended while the page is hidden, the
+// screen is kept awake while a battle runs, and the first touch asks for full screen held upright
+// where the browser allows it. Runs on the browser's event loop; the game's frames run on its animation
 // frames.
 "use strict";
 
 (function () {
   const kAspect = 9 / 16;  // width over height of the game's reference layout
+  const kMostPixelRatio = 2;
   const stage = document.getElementById("stage");
   const canvas = document.getElementById("canvas");
   const loading = document.getElementById("loading");
@@ -52,7 +55,8 @@
     const cssHeight = height;
     stage.style.width = cssWidth + "px";
     stage.style.height = cssHeight + "px";
-    const ratio = window.devicePixelRatio || 1;
+    // Beyond two device pixels a CSS pixel the picture looks no sharper, and costs the GPU more.
+    const ratio = Math.min(kMostPixelRatio, window.devicePixelRatio || 1);
     const pixelsWide = Math.max(1, Math.round(cssWidth * ratio));
     const pixelsHigh = Math.max(1, Math.round(cssHeight * ratio));
     passSafeInsets(ratio);
@@ -115,6 +119,75 @@
     window.addEventListener(type, resumeSound, {capture: true});
   }
 
+  // A hidden page is silent: the game holds itself (see web_main.cpp), but the browser's mix
+  // would play on what was last queued. Only the contexts suspended here are resumed.
+  const suspendedWhileHidden = new Set();
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) {
+      for (const context of audioContexts) {
+        if (context.state === "running") {
+          suspendedWhileHidden.add(context);
+          context.suspend().catch((error) => console.warn("sound could not suspend: " + error));
+        }
+      }
+    } else {
+      for (const context of suspendedWhileHidden) {
+        context.resume().catch((error) => console.warn("sound could not resume: " + error));
+      }
+      suspendedWhileHidden.clear();
+    }
+  });
+
+  // The screen stays awake while a battle runs (the game says when); the browser drops the lock
+  // when the page is hidden, and the game, held then, says so too.
+  let battleRunning = false;
+  let wakeLock = null;
+  function keepScreenAwake() {
+    const wanted = battleRunning && !document.hidden;
+    if (wanted && wakeLock === null && navigator.wakeLock) {
+      const asked = navigator.wakeLock.request("screen");
+      wakeLock = asked;
+      asked.then((sentinel) => {
+        sentinel.addEventListener("release", () => {
+          if (wakeLock === asked) {
+            wakeLock = null;  // released by the browser
+          }
+        });
+        if (!battleRunning || document.hidden) {
+          keepScreenAwake();
+        }
+      }, (error) => {
+        if (wakeLock === asked) {
+          wakeLock = null;
+        }
+        console.warn("the screen may sleep: " + error);
+      });
+    } else if (!wanted && wakeLock !== null) {
+      const held = wakeLock;
+      wakeLock = null;
+      held.then((sentinel) => sentinel.release()).catch(() => {});  // a refusal was told above
+    }
+  }
+  document.addEventListener("visibilitychange", keepScreenAwake);
+
+  // On a phone's first touch the game asks for the whole screen, held upright; browsers that do
+  // not allow it (Safari on the iPhone, desktops) are left as they are.
+  function fullScreenOnce() {
+    window.removeEventListener("touchend", fullScreenOnce, {capture: true});
+    const root = document.documentElement;
+    if (document.fullscreenElement || !root.requestFullscreen ||
+        window.matchMedia("(display-mode: standalone)").matches) {
+      return;
+    }
+    root.requestFullscreen({navigationUI: "hide"}).then(() => {
+      if (screen.orientation && screen.orientation.lock) {
+        return screen.orientation.lock("portrait").catch(
+            (error) => console.info("the screen stays free to turn: " + error));
+      }
+    }, (error) => console.info("no full screen: " + error));
+  }
+  window.addEventListener("touchend", fullScreenOnce, {capture: true});
+
   // No page scrolling, pinching or long-press menus while playing. The game's own touches on the
   // canvas are taken (and their defaults prevented) by the engine before GLFW sees them.
   document.addEventListener("touchmove", (event) => event.preventDefault(), {passive: false});
@@ -152,6 +225,7 @@
   const kStallSeconds = Number(window.inkholdStallSeconds) > 0 ? Number(window.inkholdStallSeconds)
                                                                : 20;
   const downloads = {};  // name -> {loaded, total} of the download under way or done
+  const kFileSizes = window.inkholdFileSizes || {};
   let dataBuffer = null;  // the packed content, until inkhold_web.js takes it
   let programModule = null;  // the compiled program, once it has arrived
 
@@ -166,9 +240,10 @@
     loadingText.textContent = "Loading… " + percent + "%";
   }
 
-  // Answers the file's bytes; fails with what went wrong (an HTTP status, a lost connection, a
-  // file that ended early, or nothing arriving for kStallSeconds).
-  async function download(name) {
+  // Answers the file's bytes, handing each piece to `onPiece` (when given) as it arrives; fails
+  // with what went wrong (an HTTP status, a lost connection, a file that ended early, or nothing
+  // arriving for kStallSeconds).
+  async function download(name, onPiece) {
     const controller = new AbortController();
     let stalled = false;
     let timer = 0;
@@ -187,10 +262,11 @@
       if (!response.ok) {
         throw new Error("HTTP " + response.status + " " + response.statusText);
       }
-      // A compressed answer's length counts its compressed bytes, not the ones read here.
+      // A compressed answer's length counts its compressed bytes, not the ones read here; the
+      // build wrote down the files' own sizes (files.js) for that case.
       const compressed = response.headers.has("Content-Encoding");
       const expected = Number(response.headers.get("Content-Length")) || 0;
-      progress.total = compressed ? 0 : expected;
+      progress.total = compressed ? Number(kFileSizes[name]) || 0 : expected;
       const reader = response.body.getReader();
       const chunks = [];
       for (;;) {
@@ -199,6 +275,9 @@
           break;
         }
         chunks.push(value);
+        if (onPiece) {
+          onPiece(value);
+        }
         progress.loaded += value.length;
         showProgress();
         watch();
@@ -227,15 +306,35 @@
     }
   }
 
+  // The browser compiles the program while it arrives, where it can.
   async function fetchProgram() {
-    if (programModule === null) {
-      const bytes = await download(kProgram);
-      try {
-        programModule = await WebAssembly.compile(bytes);
-      } catch (error) {
-        // Whatever arrived is not the game's program (a proxy's error page, say).
-        throw new Error(kProgram + " does not compile: " + error.message);
-      }
+    if (programModule !== null) {
+      return;
+    }
+    let compiling;
+    let onPiece;
+    let pieces;
+    if (WebAssembly.compileStreaming) {
+      const stream = new ReadableStream({start: (controller) => { pieces = controller; }});
+      compiling = WebAssembly.compileStreaming(
+          new Response(stream, {headers: {"Content-Type": "application/wasm"}}));
+      // A failed download is the failure to report; the compiler's is read only after a good one.
+      compiling.catch(() => {});
+      onPiece = (piece) => pieces.enqueue(piece);
+    }
+    let bytes;
+    try {
+      bytes = await download(kProgram, onPiece);
+      pieces?.close();
+    } catch (error) {
+      pieces?.error(error);
+      throw error;
+    }
+    try {
+      programModule = await (compiling || WebAssembly.compile(bytes));
+    } catch (error) {
+      // Whatever arrived is not the game's program (a proxy's error page, say).
+      throw new Error(kProgram + " does not compile: " + error.message);
     }
   }
 
@@ -295,16 +394,35 @@
                                reloadPage));
       return {};
     },
+    // From the first frame on the game's window owns the canvas; the loading notice stays over
+    // it until the first screen past the start one is drawn, so that no empty frame shows.
     inkholdFirstFrame: () => {
       started = true;
       fit();
+    },
+    inkholdFirstScreenShown: () => {
       loading.hidden = true;
       firstFrame(performance.now());
+      keepForOffline();
+    },
+    inkholdBattleRunning: (running) => {
+      battleRunning = running;
+      keepScreenAwake();
     },
     inkholdFailed: (what) => showFailure(kStopped, "the game could not start: " + what,
                                          reloadPage),
     onAbort: (what) => showFailure(kStopped, "the game stopped: " + what, reloadPage),
   };
+
+  // Once the game runs, the service worker (sw.js) is asked to keep the page for visits without
+  // the network; registered only then, so that its downloads never compete with the first ones.
+  function keepForOffline() {
+    if (!("serviceWorker" in navigator)) {
+      return;
+    }
+    navigator.serviceWorker.register("sw.js", {updateViaCache: "none"}).catch(
+        (error) => console.warn("the game will not start offline: " + error));
+  }
 
   function call(name, returns, types, args) {
     return Module.ccall(name, returns, types || [], args || []);
@@ -324,7 +442,7 @@
   }
 
   window.inkhold = {
-    // Resolves with the page's time (ms since navigation) when the first frame has been drawn.
+    // Resolves with the page's time (ms since navigation) when the first screen has been drawn.
     ready: firstFrameDrawn,
     // The game's state now and what it reported since the previous snapshot.
     snapshot: () => JSON.parse(call("inkhold_snapshot", "string")),
@@ -347,6 +465,10 @@
     placeCrowd: (perSide) => call("inkhold_place_crowd", "number", ["number"], [perSide]) === 1,
     // The states of the page's sound ("suspended" until the first touch or click, "running").
     soundStates: () => audioContexts.map((context) => context.state),
+    // The program's own milliseconds per frame, averaged over the latest frames.
+    frameMs: () => call("inkhold_frame_ms", "number"),
+    // Whether a battle runs, not suspended (the screen is kept awake meanwhile).
+    battleRunning: () => call("inkhold_battle_running", "number") === 1,
   };
 
   // The script is small: asked for now, it is at hand when the big files have arrived.

@@ -17,6 +17,8 @@
 #include "engine/host/host_bridge.h"
 #include "engine/input/pointer.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/gl_api.h"
+#include "engine/render/gl/gl_program.h"
 #include "engine/render/model_renderer.h"
 #include "engine/render/rgba_image.h"
 #include "engine/scene/scenes.h"
@@ -103,6 +105,32 @@ TEST_F(FrameChecks, EveryScreenDrawsWithoutGlErrors) {
         Step();
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
+}
+
+// With the frame checks off a frame never asks GL for errors: one made before it is still pending
+// after it. With them on (the default) the frame finds it, counts it and logs it.
+TEST_F(FrameChecks, FramesAskForGlErrorsOnlyWhileTheFrameChecksAreOn) {
+    ASSERT_TRUE(engine::Scenes::LoadNow("Entry"));
+    ASSERT_TRUE(StepUntil([] { return IsOpen("MainUI"); }, 5));
+    Step(300);  // past the warm-up, whose own checks run either way
+    ASSERT_TRUE(engine::gl::FrameErrorChecks());
+    const auto makeError = [] { glBindBuffer(0x1234, 0); };  // an enum GL does not know
+
+    engine::gl::SetFrameErrorChecks(false);
+    makeError();
+    Step();
+    const int countedWhileOff = Renderer().LastFrameStats().glErrors;
+    const GLenum pending = glGetError();
+    engine::gl::SetFrameErrorChecks(true);
+    EXPECT_EQ(countedWhileOff, 0);
+    EXPECT_EQ(pending, static_cast<GLenum>(GL_INVALID_ENUM));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
+
+    makeError();
+    Step();
+    EXPECT_EQ(Renderer().LastFrameStats().glErrors, 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "GL_INVALID_ENUM"), 1);
 }
 
 TEST_F(FrameChecks, TheSimulatedAdvertisementDrawsOverTheMainScreen) {

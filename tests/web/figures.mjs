@@ -1,12 +1,13 @@
-// Figures of the web build for the release notes: the sizes of what a browser downloads (raw and
-// gzip), the time from navigation to the first frame on localhost, and frames per second in
-// headless Chromium (SwiftShader, no GPU) on the main screen, in a level, and with 200 units
-// fighting. Measures only; it checks nothing.
+// Figures of the web build for the release notes: the sizes of what a browser downloads (raw,
+// gzip and Brotli), the time from navigation to the first frame on localhost and over throttled
+// networks (Chromium's network emulation, answers compressed), and frames per second with the
+// program's own milliseconds per frame in headless Chromium (SwiftShader, no GPU) on two phones,
+// on the main screen and in a level with 10, 100 and 300 units. Measures only; it checks nothing.
 //
 //   node tests/web/figures.mjs --page build/web/page [--seconds 10]
-import { readFile } from "node:fs/promises";
+import { readdir, readFile } from "node:fs/promises";
 import { join, resolve } from "node:path";
-import { gzipSync } from "node:zlib";
+import { brotliCompressSync, constants as zlib, gzipSync } from "node:zlib";
 
 import { Game, kPhone, launch, openGame, screenOpen, sleep } from "./browser.mjs";
 import { serve } from "./serve.mjs";
@@ -17,23 +18,45 @@ function option(name, fallback) {
 }
 const pageDir = resolve(option("--page", "build/web/page"));
 const seconds = Number(option("--seconds", "10"));
-const kCrowdPerSide = 100;
+const kCrowds = [10, 100, 300];  // units in the level, both sides together
+const kPhones = [{ width: 360, height: 800 }, { width: 390, height: 844 }];
+// Download speed in bits a second and latency in milliseconds.
+const kNetworks = [{ name: "10 Mbit/s, 70 ms", bits: 10e6, latency: 70 },
+                   { name: "1.6 Mbit/s, 150 ms", bits: 1.6e6, latency: 150 }];
 
 const kib = (bytes) => `${(bytes / 1024).toFixed(bytes < 10240 ? 1 : 0)} KiB`;
 
 async function sizes() {
-  console.log("download sizes (raw / gzip -9):");
-  let raw = 0;
-  let packed = 0;
-  for (const file of ["inkhold_web.wasm", "inkhold_web.js", "inkhold_web.data", "index.html",
-                      "shell.js", "host.js", "style.css"]) {
+  console.log("download sizes (raw / gzip -9 / Brotli 11; PNGs as they are):");
+  const all = [0, 0, 0];
+  for (const file of (await readdir(pageDir)).sort()) {
     const bytes = await readFile(join(pageDir, file));
-    const gzip = gzipSync(bytes, { level: 9 }).length;
-    raw += bytes.length;
-    packed += gzip;
-    console.log(`  ${file.padEnd(18)} ${kib(bytes.length).padStart(9)} / ${kib(gzip).padStart(9)}`);
+    const picture = file.endsWith(".png");
+    const row = [bytes.length,
+                 picture ? bytes.length : gzipSync(bytes, { level: 9 }).length,
+                 picture ? bytes.length : brotliCompressSync(bytes, {
+                   params: { [zlib.BROTLI_PARAM_QUALITY]: 11 } }).length];
+    row.forEach((size, i) => { all[i] += size; });
+    console.log(`  ${file.padEnd(22)} ${row.map((size) => kib(size).padStart(9)).join(" / ")}`);
   }
-  console.log(`  ${"all".padEnd(18)} ${kib(raw).padStart(9)} / ${kib(packed).padStart(9)}`);
+  console.log(`  ${"all".padEnd(22)} ${all.map((size) => kib(size).padStart(9)).join(" / ")}`);
+}
+
+// The first frame of a fresh profile over an emulated network, the answers compressed.
+async function firstFrameOver(browser, url, network) {
+  const context = await browser.newContext(kPhone);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.emulateNetworkConditions", {
+    offline: false,
+    latency: network.latency,
+    downloadThroughput: network.bits / 8,
+    uploadThroughput: network.bits / 8,
+  });
+  const ms = await openGame(page, url, 120000);
+  await context.close();
+  return ms;
 }
 
 // Frames the game ran per second of the page's clock, over `seconds`.
@@ -46,7 +69,8 @@ async function framesPerSecond(game) {
   return (frame1 - frame0) / ((time1 - time0) / 1000);
 }
 
-// Frames per second on the main screen, in level 1, and with the crowd added to level 1.
+// Frames per second and the program's milliseconds per frame on the main screen and in level 1
+// with crowds of kCrowds units (each crowd added to the level's own units until it is reached).
 async function fpsSeries(browser, url, device) {
   const context = await browser.newContext(device);
   const page = await context.newPage();
@@ -54,22 +78,26 @@ async function fpsSeries(browser, url, device) {
   const game = await Game.on(page);
   const { width, height } = device.viewport;
   const pixels = `${width * device.deviceScaleFactor} x ${height * device.deviceScaleFactor}`;
-  console.log(`frames per second, headless Chromium ${browser.version()}, SwiftShader, ` +
-              `${pixels} pixels, ${seconds} s each:`);
+  console.log(`frames per second / program ms a frame, headless Chromium ${browser.version()}, ` +
+              `SwiftShader, ${width} x ${height} CSS at ${pixels} pixels, ${seconds} s each:`);
+  const report = async (what) => {
+    const fps = await framesPerSecond(game);
+    const ms = await page.evaluate(() => window.inkhold.frameMs());
+    console.log(`  ${what.padEnd(28)} ${fps.toFixed(1).padStart(5)} / ${ms.toFixed(1).padStart(5)}`);
+  };
   await game.waitFor("the main screen", (s) => screenOpen(s, "MainUI"));
-  console.log(`  main screen                 ${(await framesPerSecond(game)).toFixed(1)}`);
+  await report("main screen");
   await game.tap(await game.uiPoint("MainUI/StartGameBtn"));
   await game.waitFor("the battle", (s) => s.levelState === "Running", 20000);
-  const level = await game.snapshot();
-  console.log(`  level 1, ${String(level.units.length).padStart(3)} units           ` +
-              `${(await framesPerSecond(game)).toFixed(1)}`);
-  if (!(await page.evaluate((n) => window.inkhold.placeCrowd(n), kCrowdPerSide))) {
-    throw new Error("the crowd could not be placed");
+  for (const units of kCrowds) {
+    const now = (await game.snapshot()).units.length;
+    const perSide = Math.floor((units - now) / 2);
+    if (perSide > 0 && !(await page.evaluate((n) => window.inkhold.placeCrowd(n), perSide))) {
+      throw new Error("the crowd could not be placed");
+    }
+    await sleep(2000);
+    await report(`level 1, ${(await game.snapshot()).units.length} units`);
   }
-  await sleep(2000);
-  const crowd = await game.snapshot();
-  console.log(`  level 1, ${String(crowd.units.length).padStart(3)} units fighting  ` +
-              `${(await framesPerSecond(game)).toFixed(1)}`);
   await context.close();
 }
 
@@ -88,11 +116,16 @@ async function main() {
     firstFrames.sort((a, b) => a - b);
     console.log(`time to first frame on localhost (fresh profile, 3 loads): median ` +
                 `${firstFrames[1].toFixed(0)} ms (${firstFrames.map((ms) => ms.toFixed(0))})`);
+    for (const network of kNetworks) {
+      const ms = await firstFrameOver(browser, url, network);
+      console.log(`time to first frame at ${network.name} (fresh profile, compressed): ` +
+                  `${ms.toFixed(0)} ms`);
+    }
 
-    // Two device pixels a CSS pixel, as phones have, and one: the difference is SwiftShader
-    // filling pixels on the CPU, which a phone's GPU does not.
-    for (const deviceScaleFactor of [2, 1]) {
-      await fpsSeries(browser, url, { ...kPhone, deviceScaleFactor });
+    // Two device pixels a CSS pixel, as phones have: SwiftShader fills them on the CPU, which a
+    // phone's GPU does not, so the frame rates here are a floor.
+    for (const viewport of kPhones) {
+      await fpsSeries(browser, url, { ...kPhone, viewport });
     }
   } finally {
     await browser.close();

@@ -4,7 +4,8 @@
 // step failed, 2 when it could not start. Screenshots are written for people to look at.
 //
 //   node tests/web/web_test.mjs --page build/web/page [--out DIR]
-import { mkdtemp, mkdir, readFile, rm, writeFile } from "node:fs/promises";
+import { cp, mkdtemp, mkdir, readFile, rm, writeFile } from "node:fs/promises";
+import { get as httpGet } from "node:http";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -335,6 +336,218 @@ async function desktopFlow(browser, url) {
   await context.close();
 }
 
+// A phone whose player switches away mid-battle: the hidden page holds the game (its time stands,
+// its sound is suspended) and lets the screen sleep; shown again, the battle goes on and the
+// screen is kept awake. The browser's own page visibility is played by the test, so that frames
+// keep coming while the page counts as hidden.
+async function hiddenPageFlow(browser, url) {
+  const context = await browser.newContext(kPhone);
+  await context.addInitScript(() => {
+    window.inkholdWakeLocks = { asked: 0, held: 0 };
+    const locks = window.inkholdWakeLocks;
+    Object.defineProperty(navigator, "wakeLock", {
+      value: {
+        request: async (type) => {
+          if (type !== "screen") {
+            throw new Error(`a wake lock of type ${type}`);
+          }
+          locks.asked++;
+          locks.held++;
+          let released = false;
+          const sentinel = new EventTarget();
+          sentinel.release = async () => {
+            if (!released) {
+              released = true;
+              locks.held--;
+              sentinel.dispatchEvent(new Event("release"));
+            }
+          };
+          return sentinel;
+        },
+      },
+    });
+    window.inkholdSetHidden = (hidden) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+      Object.defineProperty(document, "visibilityState",
+                            { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    };
+  });
+  const page = await context.newPage();
+  const consoleLines = recordConsole(page);
+  const locks = () => page.evaluate(() => ({ ...window.inkholdWakeLocks }));
+  const sound = () => page.evaluate(() => window.inkhold.soundStates());
+  const setHidden = (hidden) => page.evaluate((h) => window.inkholdSetHidden(h), hidden);
+  // Game time and frames over `ms` of the page's clock.
+  const over = async (game, ms) => {
+    const before = await game.snapshot();
+    await sleep(ms);
+    const after = await game.snapshot();
+    return { frames: after.frame - before.frame, gameTime: after.gameTime - before.gameTime };
+  };
+  let game;
+  await flow("a hidden page", [
+    ["the screen is kept awake in a battle, not on the main screen", async () => {
+      await openGame(page, url);
+      game = await Game.on(page);
+      await game.waitFor("the main screen", (s) => screenOpen(s, "MainUI"));
+      await game.tap(await game.uiPoint("MainUI/Top/Title"));
+      expect((await locks()).asked === 0, "the main screen asked to keep the screen awake");
+      await game.tap(await game.uiPoint("MainUI/StartGameBtn"));
+      await game.waitFor("the battle", (s) => s.levelState === "Running", 20000);
+      const held = await locks();
+      expect(held.asked === 1 && held.held === 1, `in battle the wake locks are ${JSON.stringify(held)}`);
+      expect(await page.evaluate(() => window.inkhold.battleRunning()), "no battle runs");
+      expect((await page.evaluate(() => window.inkhold.frameMs())) > 0,
+             "the page has no figure of the program's time per frame");
+    }],
+    ["hidden, the game's time stands, its sound is suspended and the screen may sleep",
+     async () => {
+      const running = await sound();
+      expect(running.length > 0 && running.every((state) => state === "running"),
+             `the sound is ${JSON.stringify(running)} before the page is hidden`);
+      await setHidden(true);
+      await sleep(300);
+      const held = await over(game, 1000);
+      expect(held.frames > 0, "no frames ran while hidden (the test needs them to see the hold)");
+      expect(held.gameTime === 0, `the game went on ${held.gameTime} s while hidden`);
+      const states = await sound();
+      expect(states.every((state) => state === "suspended"), `hidden, the sound is ${states}`);
+      const lock = await locks();
+      expect(lock.held === 0, `hidden, the wake locks are ${JSON.stringify(lock)}`);
+      expect((await game.snapshot()).levelState === "Running", "the battle ended while hidden");
+    }],
+    ["shown again, the battle goes on with its sound and the screen is kept awake", async () => {
+      await setHidden(false);
+      await sleep(300);
+      const resumed = await over(game, 1000);
+      expect(resumed.gameTime > 0.5, `the game went on only ${resumed.gameTime} s when shown`);
+      const states = await sound();
+      expect(states.every((state) => state === "running"), `shown, the sound is ${states}`);
+      const lock = await locks();
+      expect(lock.asked === 2 && lock.held === 1, `shown, the wake locks are ${JSON.stringify(lock)}`);
+    }],
+    ["the blows of a battle write no info lines to the console", async () => {
+      expect(await page.evaluate(() => window.inkhold.placeCrowd(10)), "no crowd was placed");
+      await sleep(3000);
+      const info = consoleLines.filter((line) => line.text.startsWith("[info]"));
+      expect(info.length === 0, `the console has ${info.length} info lines, the first ` +
+                                JSON.stringify(info[0]));
+      expect(errorsIn(consoleLines).length === 0,
+             `the console has errors: ${JSON.stringify(errorsIn(consoleLines))}`);
+    }],
+  ]);
+  await context.close();
+}
+
+// The page as an app: its manifest and icons, compressed answers, a second visit that starts and
+// plays with no server at all, and a new build taken up on the visit after it appeared. Served
+// from a copy of the page, so that the server can be stopped and the build changed.
+async function installableFlow(browser) {
+  const copy = await mkdtemp(join(tmpdir(), "inkhold-page-"));
+  await cp(pageDir, copy, { recursive: true });
+  let { server, url } = await serve(copy);
+  const port = new URL(url).port;
+  const context = await browser.newContext(kPhone);
+  const page = await context.newPage();
+  const consoleLines = recordConsole(page);
+  const cacheNames = () => page.evaluate(() => caches.keys());
+  let game;
+  await flow("an installable page", [
+    ["the manifest is valid (standalone, upright, named, coloured) and its icons load", async () => {
+      await openGame(page, url);
+      const cdp = await context.newCDPSession(page);
+      const { errors, data } = await cdp.send("Page.getAppManifest");
+      expect(errors.length === 0, `the manifest has errors: ${JSON.stringify(errors)}`);
+      const manifest = JSON.parse(data);
+      expect(manifest.name === "Inkhold" && manifest.short_name && manifest.display === "standalone" &&
+                 manifest.orientation === "portrait" &&
+                 /^#[0-9a-f]{6}$/i.test(manifest.theme_color) &&
+                 /^#[0-9a-f]{6}$/i.test(manifest.background_color),
+             `the manifest says ${data}`);
+      const icons = [...manifest.icons, { src: await page.evaluate(() =>
+        document.querySelector("link[rel=icon]").getAttribute("href")), sizes: "any" }];
+      for (const size of ["192x192", "512x512"]) {
+        expect(icons.some((icon) => icon.sizes === size && icon.type === "image/png"),
+               `no ${size} icon of PNG`);
+      }
+      expect(icons.some((icon) => (icon.purpose || "").includes("maskable")), "no maskable icon");
+      for (const icon of icons) {
+        const drawn = await page.evaluate((src) => new Promise((done) => {
+          const image = new Image();
+          image.onload = () => done([image.naturalWidth, image.naturalHeight]);
+          image.onerror = () => done(null);
+          image.src = src;
+        }), icon.src);
+        expect(drawn && drawn[0] > 0 && (icon.sizes === "any" || drawn.join("x") === icon.sizes),
+               `the icon ${icon.src} (${icon.sizes}) loads as ${JSON.stringify(drawn)}`);
+      }
+    }],
+    ["the big files come compressed, with their types", async () => {
+      for (const [file, type] of [["inkhold_web.wasm", "application/wasm"],
+                                  ["inkhold_web.data", "application/octet-stream"],
+                                  ["inkhold_web.js", "text/javascript; charset=utf-8"]]) {
+        const answer = await fetch(url + file, { headers: { "Accept-Encoding": "gzip, br" } });
+        const body = Buffer.from(await answer.arrayBuffer());
+        const original = await readFile(join(copy, file));
+        expect(answer.headers.get("content-type") === type && body.equals(original),
+               `${file} came as ${answer.headers.get("content-type")}, ${body.length} bytes`);
+        // Node's fetch unpacks what it gets: the headers are read from a plain request.
+        const raw = await new Promise((done, failed) => {
+          httpGet(url + file, { headers: { "Accept-Encoding": "gzip" } }, (response) => {
+            response.resume();
+            done(response.headers);
+          }).on("error", failed);
+        });
+        expect(raw["content-encoding"] === "gzip" &&
+                   Number(raw["content-length"]) < original.length * 0.7,
+               `${file} asked for with gzip came ${JSON.stringify(raw)}`);
+      }
+    }],
+    ["a second visit without the network starts and plays", async () => {
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                                 { timeout: 30000 });
+      server.close();
+      server.closeAllConnections();
+      await context.setOffline(true);
+      await openGame(page, url);
+      game = await Game.on(page);
+      await game.waitFor("the main screen offline", (s) => screenOpen(s, "MainUI"));
+      await game.tap(await game.uiPoint("MainUI/StartGameBtn"));
+      await game.waitFor("the battle offline", (s) => s.levelState === "Running", 20000);
+      expect(errorsIn(consoleLines).length === 0,
+             `the console has errors: ${JSON.stringify(errorsIn(consoleLines))}`);
+    }],
+    ["a new build is taken up on the next visit, and the older cache removed", async () => {
+      await context.setOffline(false);
+      ({ server, url } = await serve(copy, { port: Number(port) }));
+      const before = await cacheNames();
+      expect(before.length === 1, `the caches are ${before}`);
+      const marker = "/* a new build */";
+      await writeFile(join(copy, "style.css"), (await readFile(join(copy, "style.css"))) + marker);
+      const worker = await readFile(join(copy, "sw.js"), "utf8");
+      await writeFile(join(copy, "sw.js"),
+                      worker.replace(/const kVersion = "([^"]*)"/, 'const kVersion = "$1-new"'));
+      await openGame(page, url);
+      let names = before;
+      for (const ends = Date.now() + 30000; Date.now() < ends; await sleep(200)) {
+        names = await cacheNames();
+        if (names.length === 1 && names[0] !== before[0]) {
+          break;
+        }
+      }
+      expect(names.length === 1 && names[0] !== before[0],
+             `after the new build's visit the caches are ${names}, the old one ${before[0]}`);
+      await openGame(page, url);
+      const style = await page.evaluate(() => fetch("style.css").then((answer) => answer.text()));
+      expect(style.endsWith(marker), "the third visit still has the old style sheet");
+    }],
+  ]);
+  await context.close();
+  server.close();
+  await rm(copy, { recursive: true, force: true });
+}
+
 // A damaged stored entry and bad host settings in the address: reported, kept, defaults used.
 async function badInputFlow(browser, url) {
   const context = await browser.newContext(kPhone);
@@ -554,7 +767,9 @@ async function twoTabsFlow(browser, url) {
 // answer, nothing arriving) shows a message for players with a Retry button; a tap on it loads
 // the game. Played on a phone with three device pixels a CSS pixel.
 async function downloadFailureFlow(browser, url) {
-  const context = await browser.newContext({ ...kPhone, deviceScaleFactor: 3 });
+  // No service worker: it would answer from its cache what the test makes fail.
+  const context = await browser.newContext({ ...kPhone, deviceScaleFactor: 3,
+                                             serviceWorkers: "block" });
   await context.addInitScript(() => { window.inkholdStallSeconds = 2; });
   const program = await readFile(join(pageDir, "inkhold_web.wasm"));
   const cases = [
@@ -609,10 +824,19 @@ async function failThenRetry(context, url, file, fail, screenshot) {
          `the Retry button is ${JSON.stringify(box)}, too small for a thumb`);
   const game = await Game.on(page);
   await game.tap({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
+  await page.evaluate(() => window.inkhold.ready);  // the game's functions exist from then on
   await game.waitFor("the main screen after Retry", (s) => screenOpen(s, "MainUI"), 60000);
   const hidden = await page.evaluate(() => [document.getElementById("failure").hidden,
                                             document.getElementById("loading").hidden]);
   expect(hidden[0] && hidden[1], `after Retry the notices are hidden: ${hidden}`);
+  // Three device pixels a CSS pixel are drawn as two.
+  const sizes = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const rect = canvas.getBoundingClientRect();
+    return [canvas.width, canvas.height, Math.round(rect.width * 2), Math.round(rect.height * 2)];
+  });
+  expect(sizes[0] === sizes[2] && sizes[1] === sizes[3],
+         `the canvas draws ${sizes.slice(0, 2)} pixels, not twice its CSS size ${sizes.slice(2)}`);
   // What had arrived is not downloaded again.
   for (const name of ["inkhold_web.data", "inkhold_web.wasm"]) {
     const times = asked.filter((path) => path === `/${name}`).length;
@@ -667,6 +891,8 @@ async function main() {
     await phoneFlow(url);
     const browser = await launch();
     try {
+      await hiddenPageFlow(browser, url);
+      await installableFlow(browser);
       await desktopFlow(browser, url);
       await interstitialFlow(browser, url);
       await badInputFlow(browser, url);

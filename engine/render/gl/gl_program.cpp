@@ -8,6 +8,8 @@ namespace engine::gl {
 
 namespace {
 
+bool gFrameErrorChecks = true;  // main thread, like the context
+
 std::string infoLog(GLuint object, bool isProgram) {
     GLint length = 0;
     if (isProgram) {
@@ -95,6 +97,18 @@ int CheckErrors(std::string_view where) {
         ++count;
     }
     return count;
+}
+
+void SetFrameErrorChecks(bool on) {
+    gFrameErrorChecks = on;
+}
+
+bool FrameErrorChecks() {
+    return gFrameErrorChecks;
+}
+
+int CheckFrameErrors(std::string_view where) {
+    return gFrameErrorChecks ? CheckErrors(where) : 0;
 }
 
 }  // namespace engine::gl

@@ -84,7 +84,7 @@ void GlRenderer::RenderFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     ui_->Draw(Ui::CollectDrawList(), width, height, stats);
-    stats.glErrors += CheckErrors("the frame");
+    stats.glErrors += CheckFrameErrors("the frame");
     lastFrame_ = stats;
 }
 

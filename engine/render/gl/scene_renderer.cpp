@@ -321,25 +321,25 @@ void SceneRenderer::State::drawCamera(const Camera& camera, int viewportHeight,
 
     useOpaqueState();
     drawParts(false, viewProjection, stats);
-    stats.glErrors += CheckErrors("scene: opaque models");
+    stats.glErrors += CheckFrameErrors("scene: opaque models");
 
     useBlendedState(false);
     drawShadows(viewProjection, stats);
-    stats.glErrors += CheckErrors("scene: blob shadows");
+    stats.glErrors += CheckFrameErrors("scene: blob shadows");
 
     useBlendedState(true);
     drawParts(true, viewProjection, stats);
-    stats.glErrors += CheckErrors("scene: blended models");
+    stats.glErrors += CheckFrameErrors("scene: blended models");
 
     useBlendedState(false);
     drawBillboards(view, viewProjection, stats);
-    stats.glErrors += CheckErrors("scene: particles");
+    stats.glErrors += CheckFrameErrors("scene: particles");
     drawRibbons(viewProjection, stats);
-    stats.glErrors += CheckErrors("scene: trails");
+    stats.glErrors += CheckFrameErrors("scene: trails");
 
     useBarState();
     drawBars(view, viewProjection, stats);
-    stats.glErrors += CheckErrors("scene: bars");
+    stats.glErrors += CheckFrameErrors("scene: bars");
 }
 
 bool SceneRenderer::State::warmUp(size_t step) {
@@ -623,7 +623,7 @@ void SceneRenderer::Draw(int framebufferWidth, int framebufferHeight, RenderStat
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
     glViewport(0, 0, framebufferWidth, framebufferHeight);
     s.restoreDefaults();
-    stats.glErrors += CheckErrors("scene: end of frame");
+    stats.glErrors += CheckFrameErrors("scene: end of frame");
 }
 
 void SceneRenderer::State::restoreDefaults() {

@@ -315,7 +315,7 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int framebufferWidth
     if (!s.mesh.Vertices().empty() && framebufferWidth > 0 && framebufferHeight > 0) {
         s.drawMesh(framebufferWidth, framebufferHeight, stats);
     }
-    stats.glErrors += CheckErrors("UI pass");
+    stats.glErrors += CheckFrameErrors("UI pass");
     s.startOverNextFrame = s.atlas.PageCount() > kMostPages;
 }
 
