@@ -74,7 +74,8 @@ TEST_F(PurchaseKillTest, AKilledPurchaseKeepsBothTheChargeAndTheRaiseOrNeither) 
     const fs::path file = root / "data" / "prefs.json";
 
     std::mt19937 random(20261225);
-    // Wide enough that a build under the sanitizers, several times slower, still buys in most trials.
+    // Wide enough that a build under the sanitizers, several times slower, still buys in most
+    // trials.
     std::uniform_int_distribution<int> delayMicroseconds(0, 10000);
     int trialsWithPurchases = 0;
     int purchasesSaved = 0;
