@@ -149,7 +149,8 @@ private:
     bool playWithBot(bool watching) {
         frameStart_ = window_->Now();
         inkhold::AutoplayReport report = inkhold::RunAutoplay(
-            *options_.autoplay, options_.seed, out_, [&] { return afterFrame(watching); });
+            *options_.autoplay, options_.seed, out_, [&] { return afterFrame(watching); },
+            options_.skill);
         return !report.stalled;
     }
 

@@ -22,6 +22,7 @@ struct DesktopRunOptions {
     std::optional<int64_t> frames;  // stop after this many frames
     std::optional<int> autoplay;    // the bot plays this many levels, shown in the window
     uint64_t seed = 1;
+    float skill = 1.0f;                // the bot's
     std::filesystem::path screenshot;  // the last frame goes here as PNG
     std::filesystem::path dataDirectory;
     std::shared_ptr<engine::EventLog> eventLog;

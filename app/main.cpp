@@ -87,6 +87,7 @@ std::optional<int> runWindow(const app::Options& options, const engine::Runtime:
     desktop.frames = options.frames;
     desktop.autoplay = options.autoplay;
     desktop.seed = options.seed.value_or(1);
+    desktop.skill = options.skill;
     desktop.screenshot = options.screenshot;
     desktop.dataDirectory = boot.dataDirectory;
     desktop.eventLog = report.eventLog;
@@ -115,8 +116,8 @@ int runHeadless(const app::Options& options, int errorsBefore) {
     app::RunReport run(std::cout);
     run.AfterFrame();
     if (options.autoplay) {
-        inkhold::AutoplayReport played =
-            inkhold::RunAutoplay(*options.autoplay, options.seed.value_or(1), std::cout);
+        inkhold::AutoplayReport played = inkhold::RunAutoplay(
+            *options.autoplay, options.seed.value_or(1), std::cout, {}, options.skill);
         // A content error decides the exit code even when the bot stalled: it is the likely
         // cause, and the one to mend first.
         if (errorsBefore + run.Finish() > 0) {

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace app {
 namespace {
@@ -18,6 +19,8 @@ std::string UsageText() {
            "  --frames N         stop after N frames\n"
            "  --autoplay N       a bot plays N levels through the real screens\n"
            "  --seed S           seed of the run's random numbers\n"
+           "  --skill S          with --autoplay: the bot plays as a player of skill S, from 0\n"
+           "                     (barely has the idea) to 1 (its best, the default)\n"
            "  --scene NAME       start in the scene NAME (for example Gallery or Sandbox)\n"
            "  --data-dir DIR     stored settings and the event log (default: XDG data home)\n"
            "  --assets DIR       another content folder\n"
@@ -92,6 +95,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.autoplay = levels;
+        } else if (arg == "--skill") {
+            const std::string* v = value("a skill from 0 to 1");
+            if (v == nullptr) {
+                return result;
+            }
+            char* end = nullptr;
+            const float skill = std::strtof(v->c_str(), &end);
+            if (v->empty() || *end != '\0' || !(skill >= 0 && skill <= 1)) {
+                result.error = "--skill needs a number from 0 to 1, not \"" + *v + "\"";
+                return result;
+            }
+            o.skill = skill;
         } else if (arg == "--seed") {
             const std::string* v = value("a number");
             uint64_t seed = 0;

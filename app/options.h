@@ -24,7 +24,8 @@ struct Options {
     std::optional<int64_t> frames;  // stop after this many frames
     std::optional<int> autoplay;    // play this many levels with the bot
     std::optional<uint64_t> seed;
-    std::string scene;  // start in this scene instead of the first one
+    float skill = 1.0f;  // the battle bot's, 0 to 1
+    std::string scene;   // start in this scene instead of the first one
     std::filesystem::path assetsRoot;
     std::filesystem::path dataDirectory;
     std::filesystem::path screenshot;  // save the last frame here (needs a display)

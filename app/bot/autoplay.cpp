@@ -96,7 +96,7 @@ void buyUpgrades() {
     }
 }
 
-AutoplayReport playLevels(int levels, uint64_t seed, std::ostream& out) {
+AutoplayReport playLevels(int levels, uint64_t seed, float skill, std::ostream& out) {
     AutoplayReport report;
     std::mt19937_64 random(seed);
     if (auto* host = dynamic_cast<engine::RecordingHost*>(&engine::Host::Bridge())) {
@@ -127,7 +127,10 @@ AutoplayReport playLevels(int levels, uint64_t seed, std::ostream& out) {
         if (!replaying) {
             clickOn("MainUI", "StartGameBtn");
         }
-        BattleBot bot({seed + static_cast<uint64_t>(played)});
+        BattleBotSettings settings;
+        settings.seed = seed + static_cast<uint64_t>(played);
+        settings.skill = skill;
+        BattleBot bot(settings);
         const double start = engine::Time::GameTime();
         int inkSpent = 0;
         int soldiers = 0;
@@ -203,10 +206,10 @@ AutoplayReport playLevels(int levels, uint64_t seed, std::ostream& out) {
 }  // namespace
 
 AutoplayReport RunAutoplay(int levels, uint64_t seed, std::ostream& out,
-                           AfterAutoplayFrame afterFrame) {
+                           AfterAutoplayFrame afterFrame, float skill) {
     gAfterFrame = std::move(afterFrame);
     gStopRequested = false;
-    AutoplayReport report = playLevels(levels, seed, out);
+    AutoplayReport report = playLevels(levels, seed, skill, out);
     if (gStopRequested) {
         report.stopped = true;
         out << "autoplay: stopped after " << report.levelsPlayed << " levels\n";

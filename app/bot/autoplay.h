@@ -23,7 +23,8 @@ struct AutoplayReport {
 using AfterAutoplayFrame = std::function<bool()>;
 
 // Expects the game booted (first scene loaded, the recording host in place).
+// `skill` is the battle bot's (see BattleBotSettings): 1 plays as well as it can.
 AutoplayReport RunAutoplay(int levels, uint64_t seed, std::ostream& out,
-                           AfterAutoplayFrame afterFrame = {});
+                           AfterAutoplayFrame afterFrame = {}, float skill = 1.0f);
 
 }  // namespace inkhold

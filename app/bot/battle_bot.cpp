@@ -19,6 +19,11 @@ constexpr float kFieldHalfWidth = 6.0f;
 constexpr float kFrontZ = 1.0f;
 constexpr float kBackZ = -4.5f;
 
+// What a skill of 0 is like: strokes use a quarter of what the ink pays, come two seconds (of
+// 1/60 s frames) apart, and stand by the castle; a skill of 1 is the bot at its best.
+constexpr float kLeastShareSpent = 0.25f;
+constexpr int kMostWaitFrames = 120;
+
 // Spacing of soldiers on a stroke, by unit type (as the drawing places them).
 float spacingOf(UnitType type) {
     switch (type) {
@@ -58,7 +63,9 @@ std::vector<UnitType> offeredTypes() {
 
 }  // namespace
 
-BattleBot::BattleBot(BattleBotSettings settings) : settings_(settings), random_(settings.seed) {}
+BattleBot::BattleBot(BattleBotSettings settings) : settings_(settings), random_(settings.seed) {
+    settings_.skill = std::clamp(settings_.skill, 0.0f, 1.0f);
+}
 
 bool BattleBot::project(engine::Vec3 world, engine::Vec2& screen) const {
     engine::Camera* camera = engine::Camera::Main();
@@ -93,6 +100,13 @@ void BattleBot::Update() {
         engine::Pointer::QueueRelease(engine::Pointer::Current().position);
         pressed_ = false;
         ++strokes_;
+        idleFrames_ = 0;
+        return;
+    }
+    // A weaker player takes a while before the next stroke.
+    const int wait = static_cast<int>((1 - settings_.skill) * kMostWaitFrames);
+    if (idleFrames_ < wait) {
+        ++idleFrames_;
         return;
     }
     planStroke();
@@ -125,12 +139,18 @@ void BattleBot::planStroke() {
     const int cost = config.GetInkCost(UnitTypeName(type));
     const int affordable = game.InkRest / cost;
     const int perRow = static_cast<int>(2 * kFieldHalfWidth / spacing);
-    const int soldiers = std::min(affordable, perRow);
+    int soldiers = std::min(affordable, perRow);
+    if (settings_.skill < 1) {
+        const float share = kLeastShareSpent + (1 - kLeastShareSpent) * settings_.skill;
+        soldiers = std::max(1, static_cast<int>(static_cast<float>(soldiers) * share));
+    }
     // The recorded stroke must span soldiers x spacing; the last finger position is not recorded.
     const float length = static_cast<float>(soldiers) * spacing + settings_.fingerStep;
     std::uniform_real_distribution<float> depth(type == UnitType::Archer ? kBackZ : kBackZ + 2,
                                                 kFrontZ);
-    const float z = depth(random_);
+    // The best place is anywhere in reach of the enemy; a weaker player keeps near the castle.
+    const float reach = depth(random_);
+    const float z = settings_.skill < 1 ? kBackZ + (reach - kBackZ) * settings_.skill : reach;
     std::uniform_real_distribution<float> shift(
         -kFieldHalfWidth, std::max(-kFieldHalfWidth, kFieldHalfWidth - length));
     const float x0 = shift(random_);

@@ -1,7 +1,9 @@
 // A player for tests and autoplay: while a level counts down or runs, it picks one of the level's
 // unit types and draws strokes across the battlefield through the real pointer path (press, moves
 // and release at screen points projected through the main camera), spending the ink as it
-// refills. Deterministic for a seed. Call Update() once before every frame.
+// refills. A skill below 1 plays as a weaker player would: shorter strokes, a pause before each,
+// and soldiers drawn nearer the castle. Deterministic for a seed and a skill. Call Update() once
+// before every frame.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,9 @@ struct BattleBotSettings {
     float spendThreshold = 0.5f;
     // World units the finger moves between two frames.
     float fingerStep = 0.6f;
+    // 1 plays as well as the bot can; 0 as a player who barely has the idea. Outside 0..1 is
+    // brought into it.
+    float skill = 1.0f;
 };
 
 class BattleBot {
@@ -39,6 +44,7 @@ private:
     bool pressed_ = false;
     bool spentOpening_ = false;
     int strokes_ = 0;
+    int idleFrames_ = 0;  // frames the bot has waited since its last stroke
 };
 
 }  // namespace inkhold

@@ -23,4 +23,14 @@ TEST(OptionsTest, AnEmptyFolderOrFileNameIsAUsageError) {
     EXPECT_EQ(fine.options.dataDirectory, "/tmp/inkhold");
 }
 
+TEST(OptionsTest, ASkillIsANumberFromZeroToOne) {
+    EXPECT_FLOAT_EQ(app::ParseOptions({"--autoplay", "1", "--skill", "0.25"}).options.skill, 0.25f);
+    EXPECT_FLOAT_EQ(app::ParseOptions({"--autoplay", "1"}).options.skill, 1.0f);
+    for (const char* bad : {"1.5", "-0.1", "half", "", "nan"}) {
+        app::ParseResult parsed = app::ParseOptions({"--autoplay", "1", "--skill", bad});
+        EXPECT_NE(parsed.error.find("--skill needs a number from 0 to 1"), std::string::npos)
+            << bad << ": " << parsed.error;
+    }
+}
+
 }  // namespace

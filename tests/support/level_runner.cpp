@@ -39,7 +39,10 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     inkhold::GameManager::Instance().LoadLevel(scene, level.Text("Prefab"));
     inkhold::UIManager::Instance().Open("GameUI", {});
 
-    inkhold::BattleBot bot({options.seed});
+    inkhold::BattleBotSettings botSettings;
+    botSettings.seed = options.seed;
+    botSettings.skill = options.skill;
+    inkhold::BattleBot bot(botSettings);
     const double start = engine::Time::RealTimeSinceStartup();
     LevelResult result;
     while (engine::Time::RealTimeSinceStartup() - start < options.maxSeconds) {

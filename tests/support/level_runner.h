@@ -21,6 +21,7 @@ struct LevelRunOptions {
     uint64_t seed = 1;
     double maxSeconds = 300;
     double frame = 1.0 / 30.0;
+    float skill = 1.0f;  // the battle bot's
 };
 
 // Expects the tables loaded. Places the level PlayerData.CurLevel in its scene and plays it.
