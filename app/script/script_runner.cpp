@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/script/enum_text.h"
-#include "app/script/object_inspector.h"
+#include "app/script/object_tree_dump.h"
 #include "app/script/object_path.h"
 #include "app/script/script_conditions.h"
 #include "app/script/script_host.h"
@@ -285,7 +285,7 @@ private:
         } else {
             where.Add(inspect.at.inScene ? "object" : "ui", JsonOut::Text(inspect.at.path));
         }
-        where.Add("tree", InspectObject(target, inspect.depth));
+        where.Add("tree", DumpObjectTree(target, inspect.depth));
         snapshot.Add("inspect", std::move(where));
         outcome_.snapshots.push_back(std::move(snapshot));
     }

@@ -8,19 +8,15 @@
 #include "engine/core/world.h"
 #include "engine/json/json.h"
 #include "support/game_test.h"
+#include "support/script_test.h"
 
 namespace {
 
 using testing::HasSubstr;
 
-class ScriptInspectTest : public testing_support::GameTest {
+class ScriptObjectTreeTest : public testing_support::ScriptTest {
 protected:
-    app::ScriptOutcome Run(const std::string& steps) {
-        app::SessionOptions session;
-        session.assetsRoot = INKHOLD_ASSETS_DIR;
-        return app::RunScript(app::ParseScript(R"({"steps": [)" + steps + "]}", "test.json"),
-                              session);
-    }
+    app::ScriptOutcome Run(const std::string& steps) { return RunSteps(steps); }
 };
 
 // Row/Item, Row/Item, Row/Item/Mark, Row/Other under a root called Panel.
@@ -74,7 +70,7 @@ TEST_F(ObjectPathTest, NamesThePartThatIsMissing) {
     }
 }
 
-TEST_F(ScriptInspectTest, WritesTheSubtreeWithItsLiveFields) {
+TEST_F(ScriptObjectTreeTest, WritesTheSubtreeWithItsLiveFields) {
     app::ScriptOutcome outcome = Run(R"(
         {"do": "waitUntil", "until": {"screenOpen": "MainUI"}, "timeout": 5},
         {"do": "inspect", "ui": "MainUI/Strip", "depth": 0, "label": "strip"},
@@ -104,7 +100,7 @@ TEST_F(ScriptInspectTest, WritesTheSubtreeWithItsLiveFields) {
     EXPECT_FALSE(at(moneyText, "text").AsString().empty());
 }
 
-TEST_F(ScriptInspectTest, InspectsAUnitByItsIdWithItsFacingAndTarget) {
+TEST_F(ScriptObjectTreeTest, InspectsAUnitByItsIdWithItsFacingAndTarget) {
     // 0.2 s into level 1 its castle (0) and three enemies (1 to 3) are registered: the giant
     // placed then is 4.
     app::ScriptOutcome outcome = Run(R"(
@@ -123,7 +119,7 @@ TEST_F(ScriptInspectTest, InspectsAUnitByItsIdWithItsFacingAndTarget) {
     EXPECT_THAT(outcome.error, HasSubstr("step 7 (inspect): there is no registered unit 40"));
 }
 
-TEST_F(ScriptInspectTest, ClicksAnObjectByItsPathFromTheScene) {
+TEST_F(ScriptObjectTreeTest, ClicksAnObjectByItsPathFromTheScene) {
     app::ScriptOutcome outcome = Run(R"(
         {"do": "waitUntil", "until": {"screenOpen": "MainUI"}, "timeout": 5},
         {"do": "click", "object": "UIRoot/MainUI/StartGameBtn"},
@@ -135,7 +131,7 @@ TEST_F(ScriptInspectTest, ClicksAnObjectByItsPathFromTheScene) {
                                          "StartGameBtn\": no \"MainUI\" in \"UIRoot\""));
 }
 
-TEST_F(ScriptInspectTest, ClicksAnObjectOfAnotherCanvas) {
+TEST_F(ScriptObjectTreeTest, ClicksAnObjectOfAnotherCanvas) {
     app::SessionOptions session;
     session.assetsRoot = INKHOLD_ASSETS_DIR;
     app::ScriptOutcome outcome = app::RunScript(app::ParseScript(R"({"scene": "Gallery", "steps": [
@@ -151,7 +147,7 @@ TEST_F(ScriptInspectTest, ClicksAnObjectOfAnotherCanvas) {
     EXPECT_THAT(outcome.snapshots[1].Compact(), HasSubstr(R"("name":"Widgets","active":false)"));
 }
 
-TEST_F(ScriptInspectTest, FailsNamingTheStepAndThePath) {
+TEST_F(ScriptObjectTreeTest, FailsNamingTheStepAndThePath) {
     struct Case {
         const char* step;
         const char* error;

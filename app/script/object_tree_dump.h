@@ -15,6 +15,6 @@ class Object;
 namespace app {
 
 // `depth` levels of children below `object` (negative: all); deeper children are counted only.
-JsonOut InspectObject(const engine::Object& object, int depth);
+JsonOut DumpObjectTree(const engine::Object& object, int depth);
 
 }  // namespace app

@@ -1,4 +1,4 @@
-#include "app/script/object_inspector.h"
+#include "app/script/object_tree_dump.h"
 
 #include "app/script/enum_text.h"
 #include "engine/core/object.h"
@@ -77,7 +77,7 @@ void addFields(JsonOut& out, const engine::Component& component) {
 
 }  // namespace
 
-JsonOut InspectObject(const engine::Object& object, int depth) {
+JsonOut DumpObjectTree(const engine::Object& object, int depth) {
     const engine::Transform& t = object.GetTransform();
     JsonOut out = JsonOut::Object();
     out.Add("name", JsonOut::Text(object.Name()))
@@ -100,7 +100,7 @@ JsonOut InspectObject(const engine::Object& object, int depth) {
     }
     JsonOut children = JsonOut::Array();
     for (int i = 0; i < t.ChildCount(); ++i) {
-        children.Add(InspectObject(*t.Child(i), depth - 1));
+        children.Add(DumpObjectTree(*t.Child(i), depth - 1));
     }
     return out.Add("children", std::move(children));
 }
