@@ -8,9 +8,8 @@
 #include <string>
 
 #include "app/script/script_runner.h"
-#include "app/script/script_session.h"
 #include "engine/time/suspension.h"
-#include "support/game_test.h"
+#include "support/script_test.h"
 
 namespace {
 
@@ -42,13 +41,9 @@ std::string gameState(const std::string& snapshot) {
     return std::regex_replace(snapshot.substr(0, snapshot.find("\"events\"")), clocks, "");
 }
 
-class PauseTest : public testing_support::GameTest {
+class PauseTest : public testing_support::ScriptTest {
 protected:
-    app::ScriptOutcome Run(const std::string& text) {
-        app::SessionOptions session;
-        session.assetsRoot = INKHOLD_ASSETS_DIR;
-        return app::RunScript(app::ParseScript(text, "pause.json"), session);
-    }
+    app::ScriptOutcome Run(const std::string& text) { return RunScriptText(text); }
 };
 
 TEST_F(PauseTest, APausedBattleResumesExactlyWhereItStopped) {

@@ -8,6 +8,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/time/suspension.h"
 #include "support/game_test.h"
+#include "support/script_test.h"
 
 namespace {
 
@@ -20,14 +21,9 @@ constexpr const char* kCountdown = R"(
     {"do": "waitUntil", "until": {"levelState": "CountingDown"}, "timeout": 10},
     {"do": "wait", "seconds": 0.2})";
 
-class ScriptSetTest : public testing_support::GameTest {
+class ScriptSetTest : public testing_support::ScriptTest {
 protected:
-    app::ScriptOutcome Run(const std::string& steps) {
-        app::SessionOptions session;
-        session.assetsRoot = INKHOLD_ASSETS_DIR;
-        return app::RunScript(app::ParseScript(R"({"steps": [)" + steps + "]}", "test.json"),
-                              session);
-    }
+    app::ScriptOutcome Run(const std::string& steps) { return RunSteps(steps); }
 };
 
 TEST_F(ScriptSetTest, PlacesAUnitAtTheExactPointAndHitsItById) {

@@ -6,6 +6,7 @@
 
 #include "app/script/script_runner.h"
 #include "support/game_test.h"
+#include "support/script_test.h"
 
 namespace {
 
@@ -21,14 +22,9 @@ constexpr const char* kLevelOneStroke = R"(
     {"do": "wait", "seconds": 0.2},
     {"do": "drag", "ground": [[-6, 0, -1], [6, 0, -1]], "frames": 12})";
 
-class ScriptWaitTest : public testing_support::GameTest {
+class ScriptWaitTest : public testing_support::ScriptTest {
 protected:
-    app::ScriptOutcome Run(const std::string& steps) {
-        app::SessionOptions session;
-        session.assetsRoot = INKHOLD_ASSETS_DIR;
-        return app::RunScript(app::ParseScript(R"({"steps": [)" + steps + "]}", "test.json"),
-                              session);
-    }
+    app::ScriptOutcome Run(const std::string& steps) { return RunSteps(steps); }
 };
 
 TEST_F(ScriptWaitTest, EndsWhenTheConditionHolds) {

@@ -42,18 +42,6 @@ protected:
         Host().ExpectAnswer("ShowRewardVideo", "AdsManager", "OnRewardVideoFinish");
         Host().ExpectAnswer("ShowInterstitialVideo", "AdsManager", "OnInterstitialFinish");
     }
-    bool StepUntil(const std::function<bool()>& done, double seconds) {
-        for (int frame = 0; frame < seconds * 60; ++frame) {
-            if (done()) {
-                return true;
-            }
-            Step();
-        }
-        return done();
-    }
-    static bool IsOpen(const char* screen) {
-        return UIManager::Exists() && UIManager::Instance().IsUIOpened(screen);
-    }
     // How many distinct colours the frame has, counting a coarse grid of its pixels.
     static int DistinctColours(const engine::RgbaImage& frame) {
         std::vector<uint32_t> seen;

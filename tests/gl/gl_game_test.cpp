@@ -4,6 +4,7 @@
 
 #include "engine/input/pointer.h"
 #include "engine/window/window.h"
+#include "game/ui/ui_manager.h"
 
 namespace testing_support {
 
@@ -46,6 +47,20 @@ engine::Color GlGameTest::PixelAt(const engine::RgbaImage& frame, int x, int y) 
     int row = frame.height - 1 - y;
     const uint8_t* p = frame.pixels.data() + (static_cast<size_t>(row) * frame.width + x) * 4;
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool GlGameTest::StepUntil(const std::function<bool()>& done, double seconds) {
+    for (int frame = 0; frame < seconds * 60; ++frame) {
+        if (done()) {
+            return true;
+        }
+        Step();
+    }
+    return done();
+}
+
+bool GlGameTest::IsOpen(const char* screen) {
+    return inkhold::UIManager::Exists() && inkhold::UIManager::Instance().IsUIOpened(screen);
 }
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 // renderer attached to its frame loop at 540 x 960.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/math.h"
@@ -25,6 +26,9 @@ protected:
     static engine::Window& SharedWindow();
     // The colour at screen pixel (x, y) (origin bottom-left) of the last frame drawn.
     engine::Color PixelAt(const engine::RgbaImage& frame, int x, int y) const;
+    // Steps 1/60 s frames until `done` holds, for at most `seconds`; whether it came to hold.
+    bool StepUntil(const std::function<bool()>& done, double seconds);
+    static bool IsOpen(const char* screen);
 
 private:
     std::unique_ptr<engine::gl::GlRenderer> renderer_;

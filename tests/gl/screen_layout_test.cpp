@@ -161,19 +161,6 @@ protected:
         inkhold::PlayerData::Instance().SetCurLevel(kCoinBoxLevelNearTheLargest);
     }
 
-    bool StepUntil(const std::function<bool()>& done, double seconds) {
-        for (int frame = 0; frame < seconds * 60; ++frame) {
-            if (done()) {
-                return true;
-            }
-            Step();
-        }
-        return done();
-    }
-    static bool IsOpen(const char* screen) {
-        return UIManager::Exists() && UIManager::Instance().IsUIOpened(screen);
-    }
-
     // The state as drawn now: its audit, and its picture on the sheet.
     void Check(const std::string& state) {
         Step();
