@@ -104,6 +104,17 @@ size_t PendingCount() {
     return delayed().size();
 }
 
+std::vector<PendingCall> Pending() {
+    std::vector<PendingCall> out;
+    for (const DelayedCall& d : delayed()) {
+        const Component* target = d.target.get();
+        out.push_back({target ? target->Owner().Name() : std::string(),
+                       target ? std::string(target->TypeName()) : std::string(), d.method,
+                       d.dueTime, target != nullptr});
+    }
+    return out;
+}
+
 void FireDue() {
     // Sums of frame deltas are not exact; a call that is due within rounding is due.
     const double now = Time::GameTime() + 1e-7;

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/method_table.h"
 
@@ -22,6 +23,15 @@ void Invoke(Component& target, std::string_view method, double delaySeconds);
 void CancelAll(const Component& target);
 bool IsPending(const Component& target, std::string_view method);
 size_t PendingCount();
+// The calls still to come, in the order they were scheduled (for dumps and inspectors).
+struct PendingCall {
+    std::string objectName;
+    std::string componentType;
+    std::string method;
+    double dueTime = 0;  // game time
+    bool targetAlive = true;
+};
+std::vector<PendingCall> Pending();
 // The frame loop's call step: fires the due calls in the order they were scheduled.
 void FireDue();
 void Reset();

@@ -178,6 +178,21 @@ size_t RunningCount() {
                                              [](const Running& r) { return !r.stopped; }));
 }
 
+std::vector<RunningRoutine> RunningList() {
+    std::vector<RunningRoutine> out;
+    for (const Running& r : table().entries) {
+        if (r.stopped) {
+            continue;
+        }
+        const Routine::promise_type& p = r.handle.promise();
+        const Behaviour* host = r.host.get();
+        out.push_back({r.id, host ? std::string(host->TypeName()) : std::string(),
+                       host ? host->Owner().Name() : std::string(), p.waitKind, p.waitUntil,
+                       p.operation ? p.operation->what : std::string()});
+    }
+    return out;
+}
+
 void ResumeDue() {
     auto& entries = table().entries;
     // Routines started during this pass have already run their first step.

@@ -12,6 +12,8 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "engine/routine/async_operation.h"
 
@@ -83,6 +85,17 @@ void Stop(RoutineHandle handle);
 void StopAll(const Behaviour& host);
 bool IsRunning(RoutineHandle handle);
 size_t RunningCount();
+// The routines not stopped, in the order they started, with what each waits for (for dumps and
+// inspectors).
+struct RunningRoutine {
+    uint64_t id = 0;
+    std::string hostType;    // empty when the host is gone
+    std::string objectName;  // the host's object
+    Routine::WaitKind waitKind = Routine::WaitKind::NextFrame;
+    double waitUntil = 0;       // GameTime, RealTime: the clock's time it waits for
+    std::string operationWhat;  // Operation: what it waits for (a scene's name)
+};
+std::vector<RunningRoutine> RunningList();
 // The frame loop's routine step: resumes every routine whose wait is over.
 void ResumeDue();
 // Drops every routine without resuming it (a fresh run).

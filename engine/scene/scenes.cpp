@@ -19,9 +19,14 @@ struct PendingLoad {
     AsyncOperationPtr operation;  // null for a plain load
     bool waitedAFrame = false;
 };
+struct LoadHold {
+    bool active = false;
+    std::optional<int> framesLeft;  // nullopt: until released
+};
 struct SceneState {
     std::string active;
     std::deque<PendingLoad> pending;
+    LoadHold hold;
 };
 SceneState& state() {
     static SceneState s;
@@ -83,10 +88,41 @@ const std::string& ActiveName() {
     return state().active;
 }
 
+void HoldLoads(std::optional<int> frames) {
+    state().hold = {true, frames};
+}
+
+void ReleaseLoads() {
+    state().hold = {};
+}
+
+bool LoadsHeld() {
+    return state().hold.active;
+}
+
+std::string PendingLoadName() {
+    return state().pending.empty() ? std::string() : state().pending.front().name;
+}
+
 void EndOfFrame() {
     auto& pending = state().pending;
     if (pending.empty()) {
         return;
+    }
+    LoadHold& hold = state().hold;
+    if (hold.active) {
+        if (!hold.framesLeft || *hold.framesLeft > 0) {
+            if (hold.framesLeft) {
+                --*hold.framesLeft;
+            }
+            // A held asynchronous load has had its frame of waiting: released, it completes.
+            if (pending.front().operation) {
+                pending.front().waitedAFrame = true;
+                pending.front().operation->progress = 0.5f;
+            }
+            return;
+        }
+        hold = {};
     }
     PendingLoad& next = pending.front();
     if (next.operation && !next.waitedAFrame) {

@@ -269,6 +269,37 @@ TEST_F(SceneTest, PersistentObjectsSurviveSceneLoadsOthersDoNot) {
     EXPECT_EQ(engine::Scenes::ActiveName(), "Scene1");
 }
 
+TEST_F(SceneTest, HeldLoadWaitsForItsFramesOrTheRelease) {
+    WriteAsset("Scenes/Main.json", R"({"objects": [{"name": "Showcase"}]})");
+    WriteAsset("Scenes/Scene1.json", R"({"objects": [{"name": "LogicRoot"}]})");
+    ASSERT_TRUE(engine::Scenes::LoadNow("Main"));
+
+    engine::Scenes::HoldLoads(2);
+    engine::Scenes::Load("Scene1");
+    Step();
+    Step();
+    EXPECT_EQ(engine::Scenes::ActiveName(), "Main");
+    EXPECT_EQ(engine::Scenes::PendingLoadName(), "Scene1");
+    EXPECT_TRUE(engine::Scenes::LoadsHeld());
+    Step();
+    EXPECT_EQ(engine::Scenes::ActiveName(), "Scene1");
+    EXPECT_FALSE(engine::Scenes::LoadsHeld());
+    EXPECT_EQ(engine::Scenes::PendingLoadName(), "");
+
+    engine::Scenes::HoldLoads();
+    engine::AsyncOperationPtr load = engine::Scenes::LoadAsync("Main");
+    for (int i = 0; i < 5; ++i) {
+        Step();
+    }
+    EXPECT_EQ(engine::Scenes::ActiveName(), "Scene1");
+    EXPECT_FALSE(load->isDone);
+    EXPECT_FLOAT_EQ(load->progress, 0.5f);
+    engine::Scenes::ReleaseLoads();
+    Step();
+    EXPECT_EQ(engine::Scenes::ActiveName(), "Main");
+    EXPECT_TRUE(load->isDone);
+}
+
 TEST_F(SceneTest, DamagedSceneKeepsTheCurrentOne) {
     WriteAsset("Scenes/Main.json", R"({"objects": [{"name": "Showcase"}]})");
     WriteAsset("Scenes/Broken.json", R"({"objects": [{"name": "x", "layer": "Lava"}]})");
