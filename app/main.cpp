@@ -49,7 +49,8 @@ std::filesystem::path defaultAssetsRoot(const char* argv0) {
 }
 
 // --script and --record: the run boots itself, from settings in memory unless a data folder is
-// given, so that it replays the same anywhere.
+// given, so that it replays the same anywhere. A script's header may name its content and data
+// folders; --assets and --data-dir win over it.
 int runScripted(const app::Options& options, const std::filesystem::path& assetsRoot) {
     app::SessionOptions session;
     session.assetsRoot = assetsRoot;
@@ -58,7 +59,8 @@ int runScripted(const app::Options& options, const std::filesystem::path& assets
     session.referenceSearch = options.referenceSearch;
     if (!options.script.empty()) {
         session.seed = options.seed;
-        return app::RunScriptFile({options.script, options.dump, session}, std::cout);
+        session.assetsRoot = options.assetsRoot;
+        return app::RunScriptFile({options.script, options.dump, session, assetsRoot}, std::cout);
     }
     return app::RecordAutoplay(
         {*options.autoplay, options.seed.value_or(1), options.record, options.dump, session},

@@ -1,6 +1,7 @@
 #include "app/script/object_tree_dump.h"
 
 #include "app/script/enum_text.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -8,8 +9,11 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "game/battle/archer.h"
+#include "game/battle/arrow.h"
 #include "game/battle/base_unit.h"
 #include "game/battle/fighting_unit.h"
+#include "game/core/effect_pool.h"
 
 namespace app {
 namespace {
@@ -72,6 +76,21 @@ void addFields(JsonOut& out, const engine::Component& component) {
     if (auto* fighter = dynamic_cast<const inkhold::FightingUnit*>(&component)) {
         const inkhold::BaseUnit* target = fighter->CurTarget.get();
         out.Add("target", target ? JsonOut::Int(target->ID) : JsonOut::Null());
+    }
+    if (auto* arrow = dynamic_cast<const inkhold::Arrow*>(&component)) {
+        const inkhold::Archer* archer = arrow->From.get();
+        out.Add("damage", JsonOut::Fixed(arrow->Damage))
+            .Add("archer", archer ? JsonOut::Int(archer->ID) : JsonOut::Null());
+    }
+    if (auto* effect = dynamic_cast<const inkhold::AutoHideEffect*>(&component)) {
+        out.Add("effect", JsonOut::Text(EnumText(effect->Type)))
+            .Add("hideTime", JsonOut::Fixed(effect->HideTime));
+    }
+    if (auto* source = dynamic_cast<const engine::AudioSource*>(&component)) {
+        out.Add("clip", JsonOut::Text(source->clip))
+            .Add("playing", JsonOut::Bool(source->IsPlaying()))
+            .Add("loop", JsonOut::Bool(source->loop))
+            .Add("volume", JsonOut::Fixed(source->volume));
     }
 }
 

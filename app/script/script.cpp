@@ -123,6 +123,11 @@ Script ParseScript(std::string_view text, const std::string& sourceName) {
                 failScript(sourceName, "\"scene\" must name a scene");
             }
             script.scene = value.AsString();
+        } else if (key == "assets" || key == "dataDir") {
+            if (!value.IsString() || value.AsString().empty()) {
+                failScript(sourceName, "\"" + std::string(key) + "\" must name a folder");
+            }
+            (key == "assets" ? script.assets : script.dataDir) = value.AsString();
         } else if (key == "frameTime") {
             if (!value.IsNumber() || !(value.AsDouble() >= kMinFrameTime) ||
                 value.AsDouble() > kMaxFrameTime) {
@@ -170,6 +175,12 @@ JsonOut ScriptToJson(const Script& script) {
     }
     if (!script.scene.empty()) {
         out.Add("scene", JsonOut::Text(script.scene));
+    }
+    if (!script.assets.empty()) {
+        out.Add("assets", JsonOut::Text(script.assets));
+    }
+    if (!script.dataDir.empty()) {
+        out.Add("dataDir", JsonOut::Text(script.dataDir));
     }
     if (script.frameTime != kScriptFrameTime) {
         out.Add("frameTime", JsonOut::ExactDouble(script.frameTime));

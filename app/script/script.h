@@ -60,7 +60,8 @@ struct Condition {
         Log,
         GameTime,
         RealTime,
-        Unit
+        Unit,
+        LoadPending
     };
     enum class Compare { AtLeast, AtMost, Exactly };
     Kind kind = Kind::LevelState;
@@ -71,7 +72,7 @@ struct Condition {
     Compare compare = Compare::Exactly;
     int count = 0;
     // Text: the UI text at `path` equals `text` (or contains it); Log: a line written since the
-    // wait began contains `text`.
+    // wait began contains `text`; LoadPending: the scene load due next is of scene `text`.
     std::string path;
     std::string text;
     bool contains = false;
@@ -288,10 +289,27 @@ struct FailHostCalls {
     int times = 1;
 };
 
+struct SceneLoadHold {
+    static constexpr StepKind kKinds[] = {
+        {"holdSceneLoad",
+         R"({"do": "holdSceneLoad", "frames": 30})"
+         "\n    holds the next scene load (or the one waiting) for `frames` ends of frame;"
+         "\n    without frames, until releaseSceneLoad; runs no frame"},
+        {"releaseSceneLoad",
+         R"({"do": "releaseSceneLoad"})"
+         "\n    ends the hold: a held load goes on at the end of the next frame"}};
+    static SceneLoadHold Read(StepReader& in, std::string_view kind);
+    void Write(JsonOut& out) const;
+    std::string_view Kind() const { return kKinds[release ? 1 : 0].name; }
+    bool release = false;
+    std::optional<int> frames;  // hold only; nullopt: until released
+};
+
 // The steps a script may take; the order is the reference's.
-using StepAction = std::variant<WaitFrames, WaitSeconds, WaitUntil, PointerStep, Drag, Click,
-                                Answer, SetFlag, SetTimeScale, SelectUnit, TakeSnapshot, Inspect,
-                                PlaceUnit, DamageUnit, SetValue, AppVisibility, FailHostCalls>;
+using StepAction =
+    std::variant<WaitFrames, WaitSeconds, WaitUntil, PointerStep, Drag, Click, Answer, SetFlag,
+                 SetTimeScale, SelectUnit, TakeSnapshot, Inspect, PlaceUnit, DamageUnit, SetValue,
+                 AppVisibility, FailHostCalls, SceneLoadHold>;
 
 struct Step {
     int number = 0;  // 1-based place in the script, for messages
@@ -302,6 +320,11 @@ struct Script {
     std::optional<uint64_t> seed;
     // The scene the run starts in (a --scene flag wins over it); empty: the content's first.
     std::string scene;
+    // The content folder and the data folder (stored settings, event log) the run needs, as the
+    // header gives them: relative to the script's own folder, resolved by script_folders.h;
+    // empty: none named. --assets and --data-dir win over them.
+    std::string assets;
+    std::string dataDir;
     double frameTime = kScriptFrameTime;
     // In the order given; nullopt clears the setting.
     std::vector<std::pair<std::string, std::optional<int32_t>>> prefs;

@@ -4,6 +4,7 @@
 #include "app/script/json_out.h"
 #include "app/script/object_path.h"
 #include "engine/core/object.h"
+#include "engine/scene/scenes.h"
 #include "engine/time/clock.h"
 #include "engine/ui/text.h"
 #include "game/battle/unit_manager.h"
@@ -72,6 +73,8 @@ bool ConditionHolds(const Condition& c, const engine::LogCapture& log) {
             return unit != nullptr &&
                    (c.unitState ? unit->CurState == *c.unitState : unit->HP <= c.hp);
         }
+        case Condition::Kind::LoadPending:
+            return engine::Scenes::PendingLoadName() == c.text;
         case Condition::Kind::LevelState:
             return inkhold::GameController::Instance().CurLevelState() == c.levelState;
         case Condition::Kind::ScreenOpen:
@@ -112,6 +115,13 @@ std::string DescribeCondition(const Condition& c) {
                    (c.unitState ? " in state " + EnumText(*c.unitState)
                                 : " at most " + JsonOut::Fixed(c.hp).Compact() + " hit points") +
                    " (" + now + ")";
+        }
+        case Condition::Kind::LoadPending: {
+            const std::string pending = engine::Scenes::PendingLoadName();
+            return "a load of scene \"" + c.text + "\" waiting (" +
+                   (pending.empty() ? std::string("no load waits")
+                                    : "the load of \"" + pending + "\" waits") +
+                   ")";
         }
         case Condition::Kind::LevelState:
             return "level state " + EnumText(c.levelState) + " (it is " +

@@ -5,9 +5,10 @@
 #include <sstream>
 
 #include "app/script/enum_text.h"
-#include "app/script/object_tree_dump.h"
 #include "app/script/object_path.h"
+#include "app/script/object_tree_dump.h"
 #include "app/script/script_conditions.h"
+#include "app/script/script_folders.h"
 #include "app/script/script_host.h"
 #include "app/script/snapshot.h"
 #include "engine/core/error.h"
@@ -20,6 +21,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/frame_loop.h"
+#include "engine/scene/scenes.h"
 #include "engine/time/clock.h"
 #include "engine/time/suspension.h"
 #include "engine/ui/rect_transform.h"
@@ -326,6 +328,20 @@ private:
             engine::Prefs::DeleteKey(set.name);
         }
     }
+    void run(const SceneLoadHold& hold) {
+        if (hold.release) {
+            if (!engine::Scenes::LoadsHeld()) {
+                fail(kScriptBadStep,
+                     "no scene load is held (a hold for frames ends once they have passed)");
+            }
+            engine::Scenes::ReleaseLoads();
+            return;
+        }
+        if (engine::Scenes::LoadsHeld()) {
+            fail(kScriptBadStep, "scene loads are held already: release them first");
+        }
+        engine::Scenes::HoldLoads(hold.frames);
+    }
     void run(const AppVisibility& visibility) {
         auto* logger = dynamic_cast<engine::RecordingAppEvents*>(&engine::Services::AppEvents());
         if (logger == nullptr || !logger->ShowGame(visibility.shown)) {
@@ -409,7 +425,20 @@ int RunScriptFile(const ScriptFileOptions& options, std::ostream& out) {
             << "\n";
         return kScriptBadStep;
     }
-    ScriptOutcome outcome = RunScript(script, options.session);
+    SessionOptions session = options.session;
+    try {
+        const ScriptFolders folders = ResolveScriptFolders(script, options.script);
+        if (session.assetsRoot.empty()) {
+            session.assetsRoot = folders.assets.empty() ? options.defaultAssets : folders.assets;
+        }
+        if (session.dataDirectory.empty()) {
+            session.dataDirectory = folders.data;
+        }
+    } catch (const ScriptError& e) {
+        out << "inkhold: script " << e.what() << "\n";
+        return kScriptBadStep;
+    }
+    ScriptOutcome outcome = RunScript(script, session);
     if (!options.dump.empty()) {
         std::ofstream dump(options.dump, std::ios::binary | std::ios::trunc);
         for (const JsonOut& snapshot : outcome.snapshots) {

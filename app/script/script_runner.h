@@ -38,11 +38,14 @@ ScriptOutcome RunScript(const Script& script, SessionOptions session);
 
 // The command line's run: reads and runs the script file, writes every snapshot as one line to
 // `dump` (when not empty), prints a summary to `out` (with the last snapshot when the run failed
-// or there is no dump file) and answers the exit code.
+// or there is no dump file) and answers the exit code. The folders the script's header names
+// (script_folders.h) are used where `session` has none from the command line.
 struct ScriptFileOptions {
     std::filesystem::path script;
     std::filesystem::path dump;
-    SessionOptions session;
+    SessionOptions session;  // an empty assetsRoot: none given on the command line
+    // The content when neither the command line nor the script names one.
+    std::filesystem::path defaultAssets = "assets";
 };
 int RunScriptFile(const ScriptFileOptions& options, std::ostream& out);
 

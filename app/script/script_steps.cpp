@@ -96,6 +96,12 @@ Condition readCondition(StepReader& in, View until) {
         const char* key = game ? "gameTime" : "realTime";
         condition.kind = game ? Condition::Kind::GameTime : Condition::Kind::RealTime;
         condition.seconds = in.Number(take(key), key, 0, true);
+    } else if (until.Find("loadPending")) {
+        condition.kind = Condition::Kind::LoadPending;
+        condition.text = in.Text(take("loadPending"), "loadPending");
+        if (condition.text.empty()) {
+            in.Fail("\"loadPending\" must name a scene");
+        }
     } else if (until.Find("unit")) {
         condition.kind = Condition::Kind::Unit;
         View id = take("unit");
@@ -141,7 +147,8 @@ Condition readCondition(StepReader& in, View until) {
     } else {
         in.Fail(
             "\"until\" needs one of \"levelState\", \"screenOpen\", \"screenClosed\", "
-            "\"units\", \"text\", \"log\", \"gameTime\", \"realTime\" or \"unit\"");
+            "\"units\", \"text\", \"log\", \"gameTime\", \"realTime\", \"unit\" or "
+            "\"loadPending\"");
     }
     if (!keys.empty()) {
         in.Fail("unknown field \"" + engine::json::Excerpt(*keys.begin()) + "\" in \"until\"");
@@ -203,6 +210,8 @@ JsonOut conditionToJson(const Condition& c) {
             return out.Add("gameTime", JsonOut::ExactDouble(c.seconds));
         case Condition::Kind::RealTime:
             return out.Add("realTime", JsonOut::ExactDouble(c.seconds));
+        case Condition::Kind::LoadPending:
+            return out.Add("loadPending", JsonOut::Text(c.text));
         case Condition::Kind::Unit:
             out.Add("unit", JsonOut::Int(c.unitId));
             if (c.unitState) {
@@ -531,6 +540,21 @@ FailHostCalls FailHostCalls::Read(StepReader& in, std::string_view) {
 }
 void FailHostCalls::Write(JsonOut& out) const {
     out.Add("method", JsonOut::Text(method)).Add("times", JsonOut::Int(times));
+}
+
+// [SECTION] holdSceneLoad, releaseSceneLoad
+SceneLoadHold SceneLoadHold::Read(StepReader& in, std::string_view kind) {
+    SceneLoadHold hold;
+    hold.release = kind == "releaseSceneLoad";
+    if (!hold.release && in.Has("frames")) {
+        hold.frames = in.WholeNumber("frames", 1);
+    }
+    return hold;
+}
+void SceneLoadHold::Write(JsonOut& out) const {
+    if (frames) {
+        out.Add("frames", JsonOut::Int(*frames));
+    }
 }
 
 }  // namespace app

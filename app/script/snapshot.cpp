@@ -5,6 +5,7 @@
 
 #include "app/script/enum_text.h"
 #include "app/script/observed_prefs_store.h"
+#include "app/script/world_sections.h"
 #include "engine/host/host_bridge.h"
 #include "engine/host/recording_host.h"
 #include "engine/host/recording_services.h"
@@ -179,6 +180,7 @@ JsonOut Snapshots::Take(const std::string& label) {
         .Add("screens", screens())
         .Add("units", units())
         .Add("events", events());
+    AddWorldSections(out);
     return out;
 }
 

@@ -1,6 +1,7 @@
 // Snapshots of a running game for dumps and replays: clocks, the level's state, the stored
-// settings, the open screens, every registered unit, and what was reported since the previous
-// snapshot (app events, host calls, analytics, haptic pulses, log lines). Owns the log capture it
+// settings, the open screens, every registered unit, what was reported since the previous
+// snapshot (app events, host calls, analytics, haptic pulses, log lines), and what the game keeps
+// outside the registry (world_sections.h). Owns the log capture it
 // reads from; make it before booting so that the boot's lines are in the first snapshot. The
 // recorders keep what came after each snapshot until the next one lists it, and no more. Values
 // are written in one fixed form (see JsonOut::Fixed) and machine paths are replaced by names, so
@@ -25,7 +26,8 @@ public:
 
     // The state now and the reports since the last Take. Key order:
     // label, frame, gameTime, realTime, physicsTime, timeScale, scene, levelState, inkRest,
-    // rewardThisLevel, isTestMaxLevel, selectedUnitType, prefs, screens, units, events.
+    // rewardThisLevel, isTestMaxLevel, selectedUnitType, prefs, screens, units, events, then the
+    // sections of world_sections.h.
     JsonOut Take(const std::string& label);
 
 private:

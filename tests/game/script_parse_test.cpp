@@ -144,7 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"({"steps": [{"do": "hostFails", "method": "ShowRewardVideo", "times": 0}]})", 1,
                   "(hostFails): \"times\" must be a whole number of at least 1"},
         BadScript{R"({"steps": [{"do": "appHidden", "seconds": 2}]})", 1,
-                  "(appHidden): unknown field \"seconds\""}));
+                  "(appHidden): unknown field \"seconds\""},
+        BadScript{R"({"steps": [{"do": "holdSceneLoad", "frames": 0}]})", 1,
+                  "(holdSceneLoad): \"frames\" must be a whole number of at least 1"},
+        BadScript{R"({"steps": [{"do": "releaseSceneLoad", "frames": 2}]})", 1,
+                  "(releaseSceneLoad): unknown field \"frames\""},
+        BadScript{R"({"steps": [{"do": "waitUntil", "timeout": 5, "until": {"loadPending": 1}}]})",
+                  1, "\"loadPending\" must be a text"},
+        BadScript{R"({"assets": "", "steps": []})", 0, "\"assets\" must name a folder"},
+        BadScript{R"({"dataDir": 3, "steps": []})", 0, "\"dataDir\" must name a folder"}));
 
 TEST(ScriptParse, TheNewerStepsReadBackAsTheyWere) {
     const char* text = R"({"scene": "Gallery", "steps": [
@@ -171,8 +179,12 @@ TEST(ScriptParse, TheNewerStepsReadBackAsTheyWere) {
         {"do": "set", "pref": "CurLevel", "value": null},
         {"do": "appHidden"},
         {"do": "appShown"},
-        {"do": "hostFails", "method": "ShowRewardVideo", "times": 2}
-    ]})";
+        {"do": "hostFails", "method": "ShowRewardVideo", "times": 2},
+        {"do": "holdSceneLoad", "frames": 5},
+        {"do": "holdSceneLoad"},
+        {"do": "releaseSceneLoad"},
+        {"do": "waitUntil", "until": {"loadPending": "Scene1"}, "timeout": 3}
+    ], "assets": "content", "dataDir": "data"})";
     const app::Script script = ParseScript(text, "newer.json");
     const std::string written = app::ScriptToJson(script).Pretty();
     EXPECT_EQ(app::ScriptToJson(ParseScript(written, "written.json")).Pretty(), written);
@@ -181,11 +193,15 @@ TEST(ScriptParse, TheNewerStepsReadBackAsTheyWere) {
         kinds.emplace_back(app::StepKindName(step.action));
     }
     EXPECT_THAT(written, testing::HasSubstr(R"("scene": "Gallery")"));
-    EXPECT_THAT(
-        kinds, testing::ElementsAre("wait", "click", "pointerDown", "inspect", "inspect",
-                                    "waitUntil", "waitUntil", "waitUntil", "waitUntil", "waitUntil",
-                                    "waitUntil", "waitUntil", "place", "damage", "kill", "set",
-                                    "set", "set", "set", "appHidden", "appShown", "hostFails"));
+    EXPECT_THAT(written, testing::HasSubstr(R"("assets": "content")"));
+    EXPECT_THAT(written, testing::HasSubstr(R"("dataDir": "data")"));
+    EXPECT_THAT(written, testing::HasSubstr(R"({"do": "holdSceneLoad", "frames": 5})"));
+    EXPECT_THAT(kinds, testing::ElementsAre("wait", "click", "pointerDown", "inspect", "inspect",
+                                            "waitUntil", "waitUntil", "waitUntil", "waitUntil",
+                                            "waitUntil", "waitUntil", "waitUntil", "place",
+                                            "damage", "kill", "set", "set", "set", "set",
+                                            "appHidden", "appShown", "hostFails", "holdSceneLoad",
+                                            "holdSceneLoad", "releaseSceneLoad", "waitUntil"));
     // A placed unit faces its side's way unless told.
     EXPECT_THAT(written,
                 testing::HasSubstr(R"("level": 3, "at": [1, 0, -2.5], "facing": [0, 0, 1]})"));
