@@ -119,6 +119,17 @@ TEST_F(ScriptObjectTreeTest, InspectsAUnitByItsIdWithItsFacingAndTarget) {
     EXPECT_THAT(outcome.error, HasSubstr("step 7 (inspect): there is no registered unit 40"));
 }
 
+TEST_F(ScriptObjectTreeTest, InspectsTheMusicSourceWithItsClip) {
+    app::ScriptOutcome outcome = Run(R"(
+        {"do": "waitUntil", "until": {"screenOpen": "MainUI"}, "timeout": 5},
+        {"do": "wait", "seconds": 1},
+        {"do": "inspect", "object": "BGMAudios"})");
+    ASSERT_EQ(outcome.exitCode, app::kScriptDone) << outcome.error;
+    EXPECT_THAT(outcome.snapshots[0].Compact(),
+                HasSubstr(R"({"type":"AudioSource","clip":"Audios/bgm","playing":true,)"
+                          R"("loop":true,"volume":)"));
+}
+
 TEST_F(ScriptObjectTreeTest, ClicksAnObjectByItsPathFromTheScene) {
     app::ScriptOutcome outcome = Run(R"(
         {"do": "waitUntil", "until": {"screenOpen": "MainUI"}, "timeout": 5},
