@@ -33,7 +33,8 @@ struct ScriptOutcome {
 };
 
 // `session` says where and how to boot; the script's own settings, seed and scene are added to
-// it (a seed or first scene already in `session` wins over the script's).
+// it (a seed or first scene already in `session` wins over the script's). The folders its header
+// names are not read here: `session` has them (RunScriptFile resolves them).
 ScriptOutcome RunScript(const Script& script, SessionOptions session);
 
 // The command line's run: reads and runs the script file, writes every snapshot as one line to
