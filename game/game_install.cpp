@@ -226,6 +226,7 @@ void InstallGame() {
     registerCoreComponents(registry);
     registerBattleComponents(registry);
     RegisterUnitComponents(registry);
+    RegisterUnitReadouts();
     RegisterDrawComponents(registry);
     RegisterAudioComponents(registry);
     RegisterWidgetComponents(registry);

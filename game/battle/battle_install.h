@@ -8,6 +8,9 @@
 namespace inkhold {
 
 void RegisterUnitComponents(engine::ComponentRegistry& registry);
+// What a unit holds now for the inspector overlay and a script's inspect step (field_readout.h):
+// its id, side, type, state, hit points, attack and facing, and a fighter's target by its id.
+void RegisterUnitReadouts();
 // Once per process; the listeners outlive resets.
 void InstallBattleListeners();
 // Back to the start of a run: pools emptied, shared instances forgotten.

@@ -1,0 +1,28 @@
+// What the inspector overlay looks at: the object under a point of the screen. The UI comes
+// first, as it does for the pointer: the topmost raycast-target graphic under the point in any
+// root canvas (canvases by sorting order, inactive objects and disabled graphics never placed).
+// Only where no graphic is there, the world: the nearest enabled collider that a ray from the
+// main camera through the point meets, within the camera's far plane and culling mask (the ray
+// the pointer's 3D events use). Reads only; main thread, after a frame's layout.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+class Object;
+
+enum class PickedFrom { Nothing, Ui, World };
+
+struct InspectorPick {
+    Object* object = nullptr;  // valid until the end of the frame
+    PickedFrom from = PickedFrom::Nothing;
+    UiRect screenRect;  // Ui: the graphic's bounds on the screen, in pixels
+    Vec3 worldPoint;    // World: where the ray met the collider
+};
+
+// `screenPixels`: origin bottom-left, y up, as the pointer's.
+InspectorPick PickObjectAt(Vec2 screenPixels);
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "engine/ui/inspector_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/object.h"
+
+namespace engine {
+namespace {
+
+std::string number(double value) {
+    if (!std::isfinite(value)) {
+        return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    std::string text = buffer;
+    while (text.back() == '0') {
+        text.pop_back();
+    }
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string indent(int depth) {
+    return std::string(static_cast<size_t>(depth) * 2, ' ');
+}
+
+std::string flags(const Object& object) {
+    if (!object.ActiveSelf()) {
+        return "  [inactive]";
+    }
+    return object.ActiveInHierarchy() ? "" : "  [inactive parent]";
+}
+
+std::string vec(Vec3 v) {
+    return FormatReadout(ReadoutValue::Of(v));
+}
+
+class Writer {
+public:
+    Writer(const InspectorTextOptions& options, std::vector<InspectorLine>& lines)
+        : options_(options), lines_(lines) {}
+
+    void Add(InspectorLineKind kind, int depth, std::string text) {
+        lines_.push_back({kind, depth, indent(depth) + std::move(text)});
+    }
+
+    // The object with its placement and components, then its children down to `levelsLeft`.
+    void Describe(const Object& object, int depth, int levelsLeft, bool picked) {
+        if (full()) {
+            ++leftOut_;
+            return;
+        }
+        Add(InspectorLineKind::Object, depth, object.Name() + (picked ? " ◀" : "") + flags(object));
+        const Transform& t = object.GetTransform();
+        Add(InspectorLineKind::Placement, depth + 1,
+            "position " + vec(t.Position()) + "  local " + vec(t.LocalPosition()) + "  rotation " +
+                vec(t.LocalEulerAngles()) + "  scale " + vec(t.LocalScale()));
+        for (const auto& component : object.Components()) {
+            Add(InspectorLineKind::Component, depth + 1, componentLine(*component));
+        }
+        if (t.ChildCount() == 0) {
+            return;
+        }
+        if (levelsLeft == 0) {
+            Add(InspectorLineKind::More, depth + 1,
+                "… " + std::to_string(t.ChildCount()) +
+                    (t.ChildCount() == 1 ? " child" : " children"));
+            return;
+        }
+        for (int i = 0; i < t.ChildCount(); ++i) {
+            Describe(*t.Child(i), depth + 1, levelsLeft - 1, false);
+        }
+    }
+
+    void Finish() {
+        if (leftOut_ > 0) {
+            Add(InspectorLineKind::More, 0,
+                "… " + std::to_string(leftOut_) + " more objects not shown");
+        }
+    }
+
+private:
+    bool full() const { return static_cast<int>(lines_.size()) >= options_.maxLines; }
+
+    static std::string componentLine(const Component& component) {
+        std::string line(component.TypeName());
+        auto* behaviour = dynamic_cast<const Behaviour*>(&component);
+        if (behaviour != nullptr && !behaviour->IsEnabled()) {
+            line += " [disabled]";
+        }
+        for (const ReadoutField& field : FieldReadout::Read(component)) {
+            line += "  " + field.name + " " + FormatReadout(field.value);
+        }
+        return line;
+    }
+
+    const InspectorTextOptions& options_;
+    std::vector<InspectorLine>& lines_;
+    int leftOut_ = 0;
+};
+
+}  // namespace
+
+std::string FormatReadout(const ReadoutValue& value) {
+    using Kind = ReadoutValue::Kind;
+    switch (value.kind) {
+        case Kind::Null:
+            return "none";
+        case Kind::Bool:
+            return value.flag ? "true" : "false";
+        case Kind::Int:
+            return std::to_string(value.integer);
+        case Kind::Number:
+            return number(value.number);
+        case Kind::Text:
+            return quoted(value.text);
+        case Kind::List: {
+            std::string out = "(";
+            for (size_t i = 0; i < value.items.size(); ++i) {
+                out += (i == 0 ? "" : ", ") + FormatReadout(value.items[i]);
+            }
+            return out + ")";
+        }
+    }
+    return "?";
+}
+
+std::vector<InspectorLine> DescribeObject(const Object& picked,
+                                          const InspectorTextOptions& options) {
+    std::vector<const Object*> ancestors;
+    for (const Object* parent = picked.Parent(); parent != nullptr; parent = parent->Parent()) {
+        ancestors.push_back(parent);
+    }
+    std::vector<InspectorLine> lines;
+    Writer writer(options, lines);
+    int depth = 0;
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it, ++depth) {
+        writer.Add(InspectorLineKind::Ancestor, depth, (*it)->Name() + flags(**it));
+    }
+    writer.Describe(picked, depth, options.childLevels, true);
+    writer.Finish();
+    return lines;
+}
+
+}  // namespace engine
