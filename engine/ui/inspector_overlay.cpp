@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-constexpr Color kPanel{0.06f, 0.07f, 0.09f, 0.9f};
+constexpr Color kPanel{0.05f, 0.06f, 0.08f, 0.94f};
 constexpr Color kMarker{1, 0.84f, 0.3f, 1};
 
 Color colourOf(InspectorLineKind kind) {

@@ -72,7 +72,7 @@ public:
     // The object with its placement and components, then its children down to `levelsLeft`.
     void Describe(const Object& object, int depth, int levelsLeft, bool picked) {
         if (full()) {
-            ++leftOut_;
+            leftOut_ += subtreeSize(object);
             return;
         }
         Add(InspectorLineKind::Object, depth, object.Name() + (picked ? " ◀" : "") + flags(object));
@@ -100,12 +100,22 @@ public:
     void Finish() {
         if (leftOut_ > 0) {
             Add(InspectorLineKind::More, 0,
-                "… " + std::to_string(leftOut_) + " more objects not shown");
+                "… " + std::to_string(leftOut_) + (leftOut_ == 1 ? " more object" : " more objects") +
+                    " not shown");
         }
     }
 
 private:
     bool full() const { return static_cast<int>(lines_.size()) >= options_.maxLines; }
+
+    static int subtreeSize(const Object& object) {
+        int size = 1;
+        const Transform& t = object.GetTransform();
+        for (int i = 0; i < t.ChildCount(); ++i) {
+            size += subtreeSize(*t.Child(i));
+        }
+        return size;
+    }
 
     static std::string componentLine(const Component& component) {
         std::string line(component.TypeName());
