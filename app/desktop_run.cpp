@@ -138,8 +138,10 @@ private:
             inspector_.Scroll(rows);
         });
         window_->SetPressFilter([this](engine::Vec2 at) { return inspector_.Covers(at); });
-        renderer_->SetOverlay([this](std::vector<engine::UiDrawItem>& items, int width,
-                                     int height) { inspector_.AddDrawItems(items, width, height); });
+        renderer_->SetOverlay(
+            [this](std::vector<engine::UiDrawItem>& items, int width, int height) {
+                inspector_.AddDrawItems(items, width, height);
+            });
         if (options_.inspectorAt) {
             inspector_.FollowPoint(engine::WindowToScreenPixels(
                 {options_.inspectorAt->first, options_.inspectorAt->second}, window_->Metrics()));

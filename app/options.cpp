@@ -193,8 +193,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (o.headless && o.windowSize) {
         result.error = "--window sizes a window, so it does not go with --headless";
     } else if (o.headless && o.inspectorAt) {
-        result.error = "--inspector-at opens the window's inspector, so it does not go with "
-                       "--headless";
+        result.error =
+            "--inspector-at opens the window's inspector, so it does not go with "
+            "--headless";
     } else if (!o.script.empty() && (o.autoplay || o.frames || !o.screenshot.empty() ||
                                      o.validate || !o.record.empty())) {
         result.error =

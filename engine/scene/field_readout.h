@@ -73,10 +73,11 @@ using Reader = std::function<void(const Component&, ReadoutFields&)>;
 // replaces its reader in place.
 template <typename T>
 void Register(std::function<void(const T&, ReadoutFields&)> read) {
-    RegisterReader(typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
-                   [read = std::move(read)](const Component& c, ReadoutFields& out) {
-                       read(static_cast<const T&>(c), out);
-                   });
+    RegisterReader(
+        typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+        [read = std::move(read)](const Component& c, ReadoutFields& out) {
+            read(static_cast<const T&>(c), out);
+        });
 }
 
 void RegisterReader(std::type_index type, std::function<bool(const Component&)> applies,

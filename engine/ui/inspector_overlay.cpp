@@ -42,8 +42,10 @@ UiDrawItem rectItem(UiRect rect, Color color) {
 }
 
 void addOutline(std::vector<UiDrawItem>& items, UiRect r, float width) {
-    items.push_back(rectItem({{r.min.x - width, r.min.y - width}, {r.max.x + width, r.min.y}}, kMarker));
-    items.push_back(rectItem({{r.min.x - width, r.max.y}, {r.max.x + width, r.max.y + width}}, kMarker));
+    items.push_back(
+        rectItem({{r.min.x - width, r.min.y - width}, {r.max.x + width, r.min.y}}, kMarker));
+    items.push_back(
+        rectItem({{r.min.x - width, r.max.y}, {r.max.x + width, r.max.y + width}}, kMarker));
     items.push_back(rectItem({{r.min.x - width, r.min.y}, {r.min.x, r.max.y}}, kMarker));
     items.push_back(rectItem({{r.max.x, r.min.y}, {r.max.x + width, r.max.y}}, kMarker));
 }
@@ -167,7 +169,7 @@ void InspectorOverlay::writeLines() {
     const Object* shown = shown_.get();
     if (shown == nullptr) {
         heading(frozen_ && shownFrom_ != PickedFrom::Nothing ? "The frozen object is gone"
-                                                              : "Nothing under the pointer");
+                                                             : "Nothing under the pointer");
         return;
     }
     heading(shownFrom_ == PickedFrom::Ui ? "UI under the pointer" : "World under the pointer");
@@ -184,8 +186,8 @@ void InspectorOverlay::AddDrawItems(std::vector<UiDrawItem>& items, int screenWi
         follow(fixedPoint_.value_or(Pointer::Current().position), screenWidth, screenHeight);
     }
     writeLines();
-    const float size = std::clamp(
-        static_cast<float>(std::min(screenWidth, screenHeight)) / 36.0f, 11.0f, 20.0f);
+    const float size =
+        std::clamp(static_cast<float>(std::min(screenWidth, screenHeight)) / 36.0f, 11.0f, 20.0f);
     if (const Object* shown = shown_.get()) {
         if (std::optional<UiRect> marker = markerOf(*shown, size * 0.6f)) {
             addOutline(items, *marker, std::max(2.0f, size / 8));
@@ -203,8 +205,7 @@ void InspectorOverlay::AddDrawItems(std::vector<UiDrawItem>& items, int screenWi
         wrap(line, *font, size, innerWidth, rows);
     }
     const float rowHeight = font->LineHeight(size);
-    const int fitting = std::max(
-        1, static_cast<int>((panel_.Height() - 2 * padding) / rowHeight));
+    const int fitting = std::max(1, static_cast<int>((panel_.Height() - 2 * padding) / rowHeight));
     // The heading rows stay; the rest scroll under them.
     int headingRows = 0;
     while (headingRows < static_cast<int>(rows.size()) &&
@@ -238,7 +239,8 @@ void InspectorOverlay::AddDrawItems(std::vector<UiDrawItem>& items, int screenWi
         item.rect = item.local;
         for (const LaidGlyph& glyph : row.glyphs) {
             if (glyph.codepoint != ' ') {
-                item.glyphs.push_back({glyph.codepoint, {panel_.min.x + padding + glyph.x, baseline}});
+                item.glyphs.push_back(
+                    {glyph.codepoint, {panel_.min.x + padding + glyph.x, baseline}});
             }
         }
         items.push_back(std::move(item));

@@ -100,8 +100,8 @@ public:
     void Finish() {
         if (leftOut_ > 0) {
             Add(InspectorLineKind::More, 0,
-                "… " + std::to_string(leftOut_) + (leftOut_ == 1 ? " more object" : " more objects") +
-                    " not shown");
+                "… " + std::to_string(leftOut_) +
+                    (leftOut_ == 1 ? " more object" : " more objects") + " not shown");
         }
     }
 

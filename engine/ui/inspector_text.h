@@ -30,8 +30,8 @@ struct InspectorLine {
 };
 
 struct InspectorTextOptions {
-    int childLevels = 2;   // levels of children below the picked object that are described
-    int maxLines = 600;    // past this, one line says how many objects were left out
+    int childLevels = 2;  // levels of children below the picked object that are described
+    int maxLines = 600;   // past this, one line says how many objects were left out
 };
 
 // "1.25", "-120", "0" (two decimals at most), "(1, 2, 3)", "\"text\"", "true", "none".

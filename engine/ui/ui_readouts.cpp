@@ -32,8 +32,9 @@ void RegisterReadouts() {
     FieldReadout::Register<Toggle>([](const Toggle& toggle, ReadoutFields& out) {
         out.Add("interactable", V::Bool(toggle.interactable)).Add("isOn", V::Bool(toggle.IsOn()));
     });
-    FieldReadout::Register<Slider>(
-        [](const Slider& slider, ReadoutFields& out) { out.Add("value", V::Number(slider.Value())); });
+    FieldReadout::Register<Slider>([](const Slider& slider, ReadoutFields& out) {
+        out.Add("value", V::Number(slider.Value()));
+    });
 }
 
 }  // namespace engine::Ui

@@ -77,9 +77,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int width, int height) {
         from(w)->onFramebufferSize(width, height);
     });
-    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
-        from(w)->onKey(key, action);
-    });
+    glfwSetKeyCallback(
+        window, [](GLFWwindow* w, int key, int, int action, int) { from(w)->onKey(key, action); });
     glfwSetScrollCallback(window, [](GLFWwindow* w, double, double y) {
         Window* window = from(w);
         if (window->scrollHandler_) {

@@ -133,7 +133,8 @@ TEST_F(InspectorPickTest, TheUiComesBeforeTheWorldAndTheTopmostWins) {
     }
     // The crate was there all along, behind the canvas.
     World::Get().Find("Canvas")->SetActive(false);
-    EXPECT_EQ(engine::PickObjectAt(OnScreen({-0.6f, 0, 0})).object, World::Get().Find("Under the UI"));
+    EXPECT_EQ(engine::PickObjectAt(OnScreen({-0.6f, 0, 0})).object,
+              World::Get().Find("Under the UI"));
 }
 
 // The text of a row of the panel (its glyphs, spaces left out).
@@ -195,8 +196,7 @@ TEST_F(InspectorOverlayTest, ThePanelTakesTheHalfAwayFromThePointerAndFreezes) {
     // Its fields stay live.
     World::Get().Find("Toast")->GetComponent<engine::Image>()->fillAmount = 0.25f;
     overlay.AddDrawItems(items, 1080, 1920);
-    EXPECT_THAT(texts(overlay.Lines()),
-                testing::Contains(testing::HasSubstr("fillAmount 0.25")));
+    EXPECT_THAT(texts(overlay.Lines()), testing::Contains(testing::HasSubstr("fillAmount 0.25")));
     World::Get().Find("Toast")->Destroy();
     Step();
     overlay.AddDrawItems(items, 1080, 1920);
