@@ -10,11 +10,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/scene/fields.h"
 
 namespace engine {
@@ -44,6 +47,85 @@ struct ReadoutValue {
         constexpr auto& names = EnumNames<E>::names;
         const auto index = static_cast<size_t>(value);
         return Text(index < std::size(names) ? std::string(names[index]) : std::to_string(index));
+    }
+};
+
+// How a template field's value reads (ComponentTypeBuilder::Field gives each registered field
+// whose type is known here a way to show it): numbers, flags, texts, vectors, rotations as
+// angles, colours, enumerations by name, references by the name of their object, and lists of
+// these. Other kinds (assets, curves, a module's own records) are not shown; a module may add
+// one by specialising ReadoutOf.
+template <typename T, typename Enable = void>
+struct ReadoutOf {
+    static constexpr bool kKnown = false;
+};
+
+template <typename T>
+struct ReadoutOf<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
+    static constexpr bool kKnown = true;
+    static ReadoutValue Get(T value) {
+        if constexpr (std::is_same_v<T, bool>) {
+            return ReadoutValue::Bool(value);
+        } else if constexpr (std::is_integral_v<T>) {
+            return ReadoutValue::Int(static_cast<int64_t>(value));
+        } else {
+            return ReadoutValue::Number(static_cast<double>(value));
+        }
+    }
+};
+
+template <typename E>
+struct ReadoutOf<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static constexpr bool kKnown = true;
+    static ReadoutValue Get(E value) { return ReadoutValue::Enum(value); }
+};
+
+template <>
+struct ReadoutOf<std::string> {
+    static constexpr bool kKnown = true;
+    static ReadoutValue Get(const std::string& value) { return ReadoutValue::Text(value); }
+};
+
+template <typename T>
+struct ReadoutOf<T, std::enable_if_t<std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
+                                     std::is_same_v<T, Color>>> {
+    static constexpr bool kKnown = true;
+    static ReadoutValue Get(const T& value) { return ReadoutValue::Of(value); }
+};
+
+template <>
+struct ReadoutOf<Quat> {
+    static constexpr bool kKnown = true;
+    static ReadoutValue Get(const Quat& value) { return ReadoutValue::Of(value.EulerAngles()); }
+};
+
+// An object by its name, a component by its object's; none when unset or gone.
+template <typename T>
+struct ReadoutOf<Ref<T>> {
+    static constexpr bool kKnown = true;
+    static ReadoutValue Get(const Ref<T>& ref) {
+        const T* target = ref.get();
+        if (target == nullptr) {
+            return ReadoutValue::Null();
+        }
+        if constexpr (std::is_same_v<T, Object>) {
+            return ReadoutValue::Text(target->Name());
+        } else {
+            return ReadoutValue::Text(target->Owner().Name());
+        }
+    }
+};
+
+template <typename T>
+struct ReadoutOf<std::vector<T>, std::enable_if_t<ReadoutOf<T>::kKnown>> {
+    static constexpr bool kKnown = true;
+    static ReadoutValue Get(const std::vector<T>& values) {
+        std::vector<ReadoutValue> items;
+        items.reserve(values.size());
+        for (const T& value : values) {
+            items.push_back(ReadoutOf<T>::Get(value));
+        }
+        return ReadoutValue::List(std::move(items));
     }
 };
 

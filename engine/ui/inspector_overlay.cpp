@@ -213,12 +213,16 @@ void InspectorOverlay::AddDrawItems(std::vector<UiDrawItem>& items, int screenWi
         ++headingRows;
     }
     const int scrolling = static_cast<int>(rows.size()) - headingRows;
-    int room = std::max(1, fitting - headingRows);
-    // A list longer than the panel gives up a row at each end that it runs past to say so.
-    if (scrolling > room) {
-        room = std::max(1, room - 2);
+    const int available = std::max(3, fitting - headingRows);
+    int room = available;
+    if (scrolling > available) {
+        // A list longer than the panel gives up a row at each end it runs past to say so.
+        scroll_ = std::clamp(scroll_, 0, scrolling - (available - 1));
+        room -= scroll_ > 0 ? 1 : 0;
+        room -= scroll_ + room < scrolling ? 1 : 0;
+    } else {
+        scroll_ = 0;
     }
-    scroll_ = std::clamp(scroll_, 0, std::max(0, scrolling - room));
     auto note = [&](const std::string& text) {
         Row row{InspectorLineKind::More, {}};
         float x = 0;
@@ -249,15 +253,15 @@ void InspectorOverlay::AddDrawItems(std::vector<UiDrawItem>& items, int screenWi
     for (int r = 0; r < headingRows; ++r) {
         emit(rows[static_cast<size_t>(r)]);
     }
-    if (scrolling > room) {
-        emit(note(scroll_ > 0 ? "▲ " + std::to_string(scroll_) + " rows above" : ""));
+    if (scroll_ > 0) {
+        emit(note("▲ " + std::to_string(scroll_) + " rows above"));
     }
     for (int r = 0; r < room && scroll_ + r < scrolling; ++r) {
         emit(rows[static_cast<size_t>(headingRows + scroll_ + r)]);
     }
     const int below = scrolling - scroll_ - room;
     if (below > 0) {
-        emit(note("▼ " + std::to_string(below) + " rows below"));
+        emit(note("▼ " + std::to_string(below) + " rows below: wheel or Page Down"));
     }
 }
 

@@ -1,10 +1,13 @@
 #include "engine/ui/inspector_text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
+#include "engine/scene/component_registry.h"
 
 namespace engine {
 namespace {
@@ -43,6 +46,13 @@ std::string quoted(const std::string& text) {
         }
     }
     return out + "\"";
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 std::string indent(int depth) {
@@ -123,8 +133,21 @@ private:
         if (behaviour != nullptr && !behaviour->IsEnabled()) {
             line += " [disabled]";
         }
-        for (const ReadoutField& field : FieldReadout::Read(component)) {
+        std::vector<ReadoutField> fields = FieldReadout::Read(component);
+        for (const ReadoutField& field : fields) {
             line += "  " + field.name + " " + FormatReadout(field.value);
+        }
+        // Then what its templates may set, unless a live field of that name (in any case: "hp"
+        // and "HP") came first.
+        if (const ComponentTypeInfo* type = ComponentRegistry::Get().Find(component.TypeName())) {
+            for (const FieldInfo& field : type->fields) {
+                const bool shown = std::any_of(fields.begin(), fields.end(), [&](const auto& f) {
+                    return sameName(f.name, field.name);
+                });
+                if (field.show && !shown) {
+                    line += "  " + field.name + " " + FormatReadout(field.show(component));
+                }
+            }
         }
         return line;
     }

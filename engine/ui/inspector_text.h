@@ -1,7 +1,8 @@
 // The inspector overlay's text for one object: its ancestors from the scene root down, one line
 // each, then the object itself and its children a few levels down, each with its active flags,
 // its placement and every component with the live fields registered for it
-// (engine/scene/field_readout.h). Plain lines, indented two spaces a level; the overlay wraps and
+// (engine/scene/field_readout.h), then the values of its template fields (component_registry.h)
+// that those did not name. Plain lines, indented two spaces a level; the overlay wraps and
 // colours them by kind. Reads only; main thread.
 #pragma once
 

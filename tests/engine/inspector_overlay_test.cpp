@@ -11,6 +11,7 @@
 #include "engine/input/pointer.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/field_readout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/inspector_overlay.h"
@@ -36,9 +37,17 @@ class Probe : public engine::Behaviour {
     std::string label = "Bob \"B\"\nII";
     bool on = true;
     Vec3 spot{1, -0.004f, 2.25f};
+    float speed = 0.5f;
+    engine::Ref<engine::Object> buddy;
 };
 
+// Live fields, and template fields of which one has a live field's name.
 void registerProbe() {
+    engine::ComponentRegistry::Get()
+        .Register<Probe>()
+        .Field("HP", &Probe::hp)
+        .Field("speed", &Probe::speed)
+        .Field("buddy", &Probe::buddy);
     engine::FieldReadout::Register<Probe>([](const Probe& probe, engine::ReadoutFields& out) {
         using V = engine::ReadoutValue;
         out.Add("hp", V::Number(probe.hp))
@@ -260,7 +269,7 @@ TEST_F(InspectorTextTest, WritesAncestorsTheObjectItsChildrenAndTheirFields) {
     picked.GetTransform().SetLocalPosition({1, 2, 3});
     picked.GetTransform().SetLocalEulerAngles({0, 90, 0});
     picked.GetTransform().SetLocalScale({2, 2, 2});
-    picked.AddComponent<Probe>();
+    picked.AddComponent<Probe>()->buddy = &root;
     picked.AddComponent<testing_support::Recorder>();
     Object& kid = child(picked, "Kid");
     kid.AddComponent<Probe>()->SetEnabled(false);
@@ -275,10 +284,12 @@ TEST_F(InspectorTextTest, WritesAncestorsTheObjectItsChildrenAndTheirFields) {
         testing::ElementsAre(
             "Root", "  Holder  [inactive]", "    Picked ◀  [inactive parent]",
             "      position (11, 2, 3)  local (1, 2, 3)  rotation (0, 90, 0)  scale (2, 2, 2)",
-            R"(      Probe  hp 12.5  label "Bob \"B\"\nII"  target none  on true  spot (1, 0, 2.25))",
+            R"(      Probe  hp 12.5  label "Bob \"B\"\nII"  target none  on true  spot (1, 0, 2.25))"
+            R"(  speed 0.5  buddy "Root")",
             "      Recorder", "      Kid  [inactive]",
             "        position (11, 2, 3)  local (0, 0, 0)  rotation (0, 0, 0)  scale (1, 1, 1)",
-            R"(        Probe [disabled]  hp 12.5  label "Bob \"B\"\nII"  target none  on true  spot (1, 0, 2.25))",
+            R"(        Probe [disabled]  hp 12.5  label "Bob \"B\"\nII"  target none  on true)"
+            R"(  spot (1, 0, 2.25)  speed 0.5  buddy none)",
             "        Grandchild  [inactive parent]",
             "          position (11, 2, 3)  local (0, 0, 0)  rotation (0, 0, 0)  scale (1, 1, 1)",
             "          … 2 children"));
