@@ -140,7 +140,8 @@ void InspectorOverlay::Scroll(int rows) {
 }
 
 bool InspectorOverlay::Covers(Vec2 screenPixels) const {
-    return open_ && panel_.Contains(screenPixels);
+    // Nothing is covered before the first frame drawn open.
+    return open_ && panel_.Width() > 0 && panel_.Contains(screenPixels);
 }
 
 void InspectorOverlay::follow(Vec2 point, int screenWidth, int screenHeight) {
@@ -153,9 +154,9 @@ void InspectorOverlay::follow(Vec2 point, int screenWidth, int screenHeight) {
     const auto w = static_cast<float>(screenWidth);
     const auto h = static_cast<float>(screenHeight);
     if (w > h) {
-        panel_ = point.x < w / 2 ? UiRect{{w / 2, 0}, {w, h}} : UiRect{{0, 0}, {w / 2, h}};
+        side_ = point.x < w / 2 ? Side::Right : Side::Left;
     } else {
-        panel_ = point.y > h / 2 ? UiRect{{0, 0}, {w, h / 2}} : UiRect{{0, h / 2}, {w, h}};
+        side_ = point.y > h / 2 ? Side::Bottom : Side::Top;
     }
 }
 
@@ -172,7 +173,8 @@ void InspectorOverlay::writeLines() {
                                                              : "Nothing under the pointer");
         return;
     }
-    heading(shownFrom_ == PickedFrom::Ui ? "UI under the pointer" : "World under the pointer");
+    const std::string kind = shownFrom_ == PickedFrom::Ui ? "UI object" : "world object";
+    heading(frozen_ ? "Frozen on this " + kind : "The " + kind + " under the pointer");
     std::vector<InspectorLine> object = DescribeObject(*shown);
     lines_.insert(lines_.end(), object.begin(), object.end());
 }
@@ -184,6 +186,23 @@ void InspectorOverlay::AddDrawItems(std::vector<UiDrawItem>& items, int screenWi
     }
     if (!frozen_) {
         follow(fixedPoint_.value_or(Pointer::Current().position), screenWidth, screenHeight);
+    }
+    // From the side each frame, so that a frozen panel keeps to its half of a resized window.
+    const auto w = static_cast<float>(screenWidth);
+    const auto h = static_cast<float>(screenHeight);
+    switch (side_) {
+        case Side::Bottom:
+            panel_ = {{0, 0}, {w, h / 2}};
+            break;
+        case Side::Top:
+            panel_ = {{0, h / 2}, {w, h}};
+            break;
+        case Side::Left:
+            panel_ = {{0, 0}, {w / 2, h}};
+            break;
+        case Side::Right:
+            panel_ = {{w / 2, 0}, {w, h}};
+            break;
     }
     writeLines();
     const float size =

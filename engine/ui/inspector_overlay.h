@@ -46,6 +46,7 @@ public:
     const std::vector<InspectorLine>& Lines() const { return lines_; }
 
 private:
+    enum class Side { Bottom, Top, Left, Right };
     void follow(Vec2 point, int screenWidth, int screenHeight);
     void writeLines();
 
@@ -55,7 +56,8 @@ private:
     std::optional<Vec2> fixedPoint_;
     Ref<Object> shown_;
     PickedFrom shownFrom_ = PickedFrom::Nothing;
-    UiRect panel_;  // screen pixels, origin bottom-left
+    Side side_ = Side::Bottom;
+    UiRect panel_;  // screen pixels, origin bottom-left: the half of the screen on side_
     std::vector<InspectorLine> lines_;
 };
 

@@ -10,15 +10,8 @@
 namespace engine {
 
 InspectorPick PickObjectAt(Vec2 screenPixels) {
-    const std::vector<Ui::PlacedGraphic>& placed = Ui::UpdateLayout();
-    if (Graphic* graphic = Ui::TopmostGraphicAt(placed, screenPixels)) {
-        InspectorPick pick{&graphic->Owner(), PickedFrom::Ui, {}, {}};
-        for (const Ui::PlacedGraphic& p : placed) {
-            if (p.graphic == graphic) {
-                pick.screenRect = p.screenRect;
-            }
-        }
-        return pick;
+    if (Graphic* graphic = Ui::GraphicAt(screenPixels)) {
+        return {&graphic->Owner(), PickedFrom::Ui};
     }
     Camera* camera = Camera::Main();
     if (camera == nullptr) {
@@ -29,7 +22,7 @@ InspectorPick PickObjectAt(Vec2 screenPixels) {
     if (!hit) {
         return {};
     }
-    return {hit->object, PickedFrom::World, {}, hit->point};
+    return {hit->object, PickedFrom::World};
 }
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/ui/ui_rect.h"
 
 namespace engine {
 
@@ -18,8 +17,6 @@ enum class PickedFrom { Nothing, Ui, World };
 struct InspectorPick {
     Object* object = nullptr;  // valid until the end of the frame
     PickedFrom from = PickedFrom::Nothing;
-    UiRect screenRect;  // Ui: the graphic's bounds on the screen, in pixels
-    Vec3 worldPoint;    // World: where the ray met the collider
 };
 
 // `screenPixels`: origin bottom-left, y up, as the pointer's.
