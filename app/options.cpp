@@ -27,8 +27,10 @@ std::string UsageText() {
            "  --assets DIR       another content folder\n"
            "  --screenshot FILE  render in a hidden window and save the last frame as PNG\n"
            "  --window WxH       the window's size (default 540x960)\n"
-           "  --inspector-at X,Y open the inspector overlay (F1 in the window) on the object at\n"
-           "                     X,Y (window units from the top-left corner); for screenshots\n"
+           "  --tree-overlay-at X,Y\n"
+           "                     open the scene tree overlay (F1 in the window) on the object\n"
+           "                     at X,Y (window units from the top-left corner); for\n"
+           "                     screenshots\n"
            "  --script FILE      run a script of steps headless (exit 3: a wait timed out)\n"
            "  --dump FILE        with --script or --record: snapshots as JSON lines\n"
            "  --record FILE      with --autoplay: write the bot's run as a script\n"
@@ -159,7 +161,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.windowSize = std::pair{width, height};
-        } else if (arg == "--inspector-at") {
+        } else if (arg == "--tree-overlay-at") {
             const std::string* v = value("a point such as 270,480");
             if (v == nullptr) {
                 return result;
@@ -173,10 +175,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             const float y = std::strtof(yText.c_str(), &yEnd);
             if (xText.empty() || yText.empty() || *xEnd != '\0' || *yEnd != '\0' ||
                 !std::isfinite(x) || !std::isfinite(y) || x < 0 || y < 0) {
-                result.error = "--inspector-at needs a point such as 270,480, not \"" + *v + "\"";
+                result.error =
+                    "--tree-overlay-at needs a point such as 270,480, not \"" + *v + "\"";
                 return result;
             }
-            o.inspectorAt = std::pair{x, y};
+            o.treeOverlayAt = std::pair{x, y};
         } else if (arg == "--screenshot") {
             const std::string* v = path("a file name");
             if (v == nullptr) {
@@ -192,9 +195,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = "--screenshot needs a window, so it does not go with --headless";
     } else if (o.headless && o.windowSize) {
         result.error = "--window sizes a window, so it does not go with --headless";
-    } else if (o.headless && o.inspectorAt) {
+    } else if (o.headless && o.treeOverlayAt) {
         result.error =
-            "--inspector-at opens the window's inspector, so it does not go with "
+            "--tree-overlay-at opens the window's scene tree overlay, so it does not go with "
             "--headless";
     } else if (!o.script.empty() && (o.autoplay || o.frames || !o.screenshot.empty() ||
                                      o.validate || !o.record.empty())) {

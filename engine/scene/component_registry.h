@@ -21,7 +21,7 @@ struct FieldInfo {
     std::string name;
     std::function<void(Component&, json::View, const ReadContext&)> read;
     std::function<void(const Component& src, Component& dst, const CopyContext&)> copy;
-    // The value the component holds now, for people to read (the inspector overlay); empty for a
+    // The value the component holds now, for people to read (the scene tree overlay); empty for a
     // kind that ReadoutOf does not know.
     std::function<ReadoutValue(const Component&)> show;
 };

@@ -1,4 +1,4 @@
-#include "engine/ui/inspector_text.h"
+#include "engine/ui/tree_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -72,10 +72,10 @@ std::string vec(Vec3 v) {
 
 class Writer {
 public:
-    Writer(const InspectorTextOptions& options, std::vector<InspectorLine>& lines)
+    Writer(const TreeTextOptions& options, std::vector<TreeLine>& lines)
         : options_(options), lines_(lines) {}
 
-    void Add(InspectorLineKind kind, int depth, std::string text) {
+    void Add(TreeLineKind kind, int depth, std::string text) {
         lines_.push_back({kind, depth, indent(depth) + std::move(text)});
     }
 
@@ -85,19 +85,19 @@ public:
             leftOut_ += subtreeSize(object);
             return;
         }
-        Add(InspectorLineKind::Object, depth, object.Name() + (picked ? " ◀" : "") + flags(object));
+        Add(TreeLineKind::Object, depth, object.Name() + (picked ? " ◀" : "") + flags(object));
         const Transform& t = object.GetTransform();
-        Add(InspectorLineKind::Placement, depth + 1,
+        Add(TreeLineKind::Placement, depth + 1,
             "position " + vec(t.Position()) + "  local " + vec(t.LocalPosition()) + "  rotation " +
                 vec(t.LocalEulerAngles()) + "  scale " + vec(t.LocalScale()));
         for (const auto& component : object.Components()) {
-            Add(InspectorLineKind::Component, depth + 1, componentLine(*component));
+            Add(TreeLineKind::Component, depth + 1, componentLine(*component));
         }
         if (t.ChildCount() == 0) {
             return;
         }
         if (levelsLeft == 0) {
-            Add(InspectorLineKind::More, depth + 1,
+            Add(TreeLineKind::More, depth + 1,
                 "… " + std::to_string(t.ChildCount()) +
                     (t.ChildCount() == 1 ? " child" : " children"));
             return;
@@ -109,7 +109,7 @@ public:
 
     void Finish() {
         if (leftOut_ > 0) {
-            Add(InspectorLineKind::More, 0,
+            Add(TreeLineKind::More, 0,
                 "… " + std::to_string(leftOut_) +
                     (leftOut_ == 1 ? " more object" : " more objects") + " not shown");
         }
@@ -152,8 +152,8 @@ private:
         return line;
     }
 
-    const InspectorTextOptions& options_;
-    std::vector<InspectorLine>& lines_;
+    const TreeTextOptions& options_;
+    std::vector<TreeLine>& lines_;
     int leftOut_ = 0;
 };
 
@@ -183,17 +183,16 @@ std::string FormatReadout(const ReadoutValue& value) {
     return "?";
 }
 
-std::vector<InspectorLine> DescribeObject(const Object& picked,
-                                          const InspectorTextOptions& options) {
+std::vector<TreeLine> DescribeObject(const Object& picked, const TreeTextOptions& options) {
     std::vector<const Object*> ancestors;
     for (const Object* parent = picked.Parent(); parent != nullptr; parent = parent->Parent()) {
         ancestors.push_back(parent);
     }
-    std::vector<InspectorLine> lines;
+    std::vector<TreeLine> lines;
     Writer writer(options, lines);
     int depth = 0;
     for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it, ++depth) {
-        writer.Add(InspectorLineKind::Ancestor, depth, (*it)->Name() + flags(**it));
+        writer.Add(TreeLineKind::Ancestor, depth, (*it)->Name() + flags(**it));
     }
     writer.Describe(picked, depth, options.childLevels, true);
     writer.Finish();

@@ -1,4 +1,4 @@
-// The window's inspector reads and draws only: a battle played by the bot with the inspector
+// The window's scene tree overlay reads and draws only: a battle played by the bot with the overlay
 // opened, frozen, scrolled and closed along the way is the same, frame by frame, as one without.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include "engine/runtime/frame_loop.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/draw_list.h"
-#include "engine/ui/inspector_overlay.h"
+#include "engine/ui/tree_overlay.h"
 #include "game/battle/base_unit.h"
 #include "game/battle/unit_manager.h"
 #include "game/core/player_data.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-class InspectorBattleTest : public testing_support::GameTest {
+class TreeOverlayBattleTest : public testing_support::GameTest {
 protected:
     void TearDown() override {
         engine::FrameLoop::ClearSystem(engine::FrameStage::Draw);
@@ -30,13 +30,13 @@ protected:
     // stored progress at the end.
     std::string Play(bool inspecting) {
         EXPECT_TRUE(engine::Scenes::LoadNow("Entry"));
-        engine::InspectorOverlay overlay;
+        engine::TreeOverlay overlay;
         // Where the renderer would ask it: at the Draw stage, after the UI's draw list.
         engine::FrameLoop::SetSystem(engine::FrameStage::Draw, [&] {
             std::vector<engine::UiDrawItem> items = engine::Ui::CollectDrawList();
             if (inspecting) {
                 overlay.AddDrawItems(items, engine::Screen::Width(), engine::Screen::Height());
-                for (const engine::InspectorLine& line : overlay.Lines()) {
+                for (const engine::TreeLine& line : overlay.Lines()) {
                     sawUnit_ = sawUnit_ || line.text.find("  id ") != std::string::npos;
                 }
             }
@@ -87,12 +87,12 @@ protected:
     bool sawUnit_ = false;
 };
 
-TEST_F(InspectorBattleTest, ABattleWithTheInspectorOpenPlaysAsOneWithout) {
+TEST_F(TreeOverlayBattleTest, ABattleWithTheTreeOverlayOpenPlaysAsOneWithout) {
     const std::string without = Play(false);
     TearDown();
     SetUp();
     const std::string with = Play(true);
-    EXPECT_TRUE(sawUnit_) << "the inspector never showed a unit: the run checks nothing";
+    EXPECT_TRUE(sawUnit_) << "the overlay never showed a unit: the run checks nothing";
     EXPECT_THAT(without, testing::HasSubstr("win"));
     EXPECT_EQ(with, without);
 }

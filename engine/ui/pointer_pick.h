@@ -1,4 +1,4 @@
-// What the inspector overlay looks at: the object under a point of the screen. The UI comes
+// What the scene tree overlay looks at: the object under a point of the screen. The UI comes
 // first, as it does for the pointer: the topmost raycast-target graphic under the point in any
 // root canvas (canvases by sorting order, inactive objects and disabled graphics never placed).
 // Only where no graphic is there, the world: the nearest enabled collider that a ray from the
@@ -14,12 +14,12 @@ class Object;
 
 enum class PickedFrom { Nothing, Ui, World };
 
-struct InspectorPick {
+struct PointerPick {
     Object* object = nullptr;  // valid until the end of the frame
     PickedFrom from = PickedFrom::Nothing;
 };
 
 // `screenPixels`: origin bottom-left, y up, as the pointer's.
-InspectorPick PickObjectAt(Vec2 screenPixels);
+PointerPick PickObjectAt(Vec2 screenPixels);
 
 }  // namespace engine

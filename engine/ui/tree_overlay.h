@@ -1,6 +1,6 @@
-// The inspector overlay, a developer's tool of the desktop window: a panel above everything
-// that lists the object under the pointer (inspector_pick.h) with its ancestors, children and
-// their components' live fields (inspector_text.h). It owns no scene object and changes nothing
+// The scene tree overlay, a developer's tool of the desktop window: a panel above everything
+// that lists the object under the pointer (pointer_pick.h) with its ancestors, children and
+// their components' live fields (tree_text.h). It owns no scene object and changes nothing
 // in the world: each frame it picks, writes its text and adds its draw items after the UI's
 // (the renderer asks it at the Draw stage), so a game plays the same with it open or closed.
 // While it follows the pointer the panel takes the half of the screen away from it (the bottom
@@ -17,12 +17,12 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/ui/draw_list.h"
-#include "engine/ui/inspector_pick.h"
-#include "engine/ui/inspector_text.h"
+#include "engine/ui/pointer_pick.h"
+#include "engine/ui/tree_text.h"
 
 namespace engine {
 
-class InspectorOverlay {
+class TreeOverlay {
 public:
     void Toggle();
     bool IsOpen() const { return open_; }
@@ -43,7 +43,7 @@ public:
     void AddDrawItems(std::vector<UiDrawItem>& items, int screenWidth, int screenHeight);
 
     // The panel's text as last written: the header lines, then the object's.
-    const std::vector<InspectorLine>& Lines() const { return lines_; }
+    const std::vector<TreeLine>& Lines() const { return lines_; }
 
 private:
     enum class Side { Bottom, Top, Left, Right };
@@ -58,7 +58,7 @@ private:
     PickedFrom shownFrom_ = PickedFrom::Nothing;
     Side side_ = Side::Bottom;
     UiRect panel_;  // screen pixels, origin bottom-left: the half of the screen on side_
-    std::vector<InspectorLine> lines_;
+    std::vector<TreeLine> lines_;
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// The inspector drawn by the GL renderer over a real screen: its panel and text cover the half
-// away from the pointer, and the other half is drawn as it was without it.
+// The scene tree overlay drawn by the GL renderer over a real screen: its panel and text cover the
+// half away from the pointer, and the other half is drawn as it was without it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,19 +7,19 @@
 #include "engine/core/world.h"
 #include "engine/input/pointer.h"
 #include "engine/scene/scenes.h"
-#include "engine/ui/inspector_overlay.h"
+#include "engine/ui/tree_overlay.h"
 #include "gl/gl_game_test.h"
 #include "support/ui_driver.h"
 
 namespace {
 
-class InspectorFrame : public testing_support::GlGameTest {};
+class TreeOverlayFrame : public testing_support::GlGameTest {};
 
 float brightness(engine::Color c) {
     return (c.r + c.g + c.b) / 3;
 }
 
-TEST_F(InspectorFrame, ThePanelCoversTheHalfAwayFromThePointerAndTheRestIsAsBefore) {
+TEST_F(TreeOverlayFrame, ThePanelCoversTheHalfAwayFromThePointerAndTheRestIsAsBefore) {
     ASSERT_TRUE(engine::Scenes::LoadNow("Entry"));
     ASSERT_TRUE(StepUntil([] { return IsOpen("MainUI"); }, 5));
     engine::Object* start = engine::World::Get().Find("UIRoot");
@@ -30,7 +30,7 @@ TEST_F(InspectorFrame, ThePanelCoversTheHalfAwayFromThePointerAndTheRestIsAsBefo
 
     Renderer().RenderFrame();
     const engine::RgbaImage without = Renderer().ReadFramebuffer();
-    engine::InspectorOverlay overlay;
+    engine::TreeOverlay overlay;
     overlay.Toggle();
     overlay.FollowPoint(button);
     Renderer().SetOverlay([&](std::vector<engine::UiDrawItem>& items, int width, int height) {

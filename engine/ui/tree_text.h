@@ -1,4 +1,4 @@
-// The inspector overlay's text for one object: its ancestors from the scene root down, one line
+// The scene tree overlay's text for one object: its ancestors from the scene root down, one line
 // each, then the object itself and its children a few levels down, each with its active flags,
 // its placement and every component with the live fields registered for it
 // (engine/scene/field_readout.h), then the values of its template fields (component_registry.h)
@@ -15,7 +15,7 @@ namespace engine {
 
 class Object;
 
-enum class InspectorLineKind {
+enum class TreeLineKind {
     Heading,    // the overlay's own lines: its keys, what it is showing
     Ancestor,   // "Root" — one of the picked object's parents
     Object,     // "Button  [inactive]" — the picked object or one of its children
@@ -24,13 +24,13 @@ enum class InspectorLineKind {
     More,       // "… 3 children" — below the deepest level shown
 };
 
-struct InspectorLine {
-    InspectorLineKind kind;
+struct TreeLine {
+    TreeLineKind kind;
     int depth = 0;     // indentation level
     std::string text;  // indentation included
 };
 
-struct InspectorTextOptions {
+struct TreeTextOptions {
     int childLevels = 2;  // levels of children below the picked object that are described
     int maxLines = 600;   // past this, one line says how many objects were left out
 };
@@ -39,7 +39,6 @@ struct InspectorTextOptions {
 std::string FormatReadout(const ReadoutValue& value);
 
 // The picked object is marked with "◀" after its name.
-std::vector<InspectorLine> DescribeObject(const Object& picked,
-                                          const InspectorTextOptions& options = {});
+std::vector<TreeLine> DescribeObject(const Object& picked, const TreeTextOptions& options = {});
 
 }  // namespace engine

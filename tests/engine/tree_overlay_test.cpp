@@ -1,6 +1,6 @@
-// The window's inspector: which object lies under a point (the UI over the world, topmost first,
-// inactive objects and non-targets passed over), the exact text written for a small tree, and
-// the panel's place, freezing, scrolling and clipping.
+// The window's scene tree overlay: which object lies under a point (the UI over the world, topmost
+// first, inactive objects and non-targets passed over), the exact text written for a small tree,
+// and the panel's place, freezing, scrolling and clipping.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/field_readout.h"
 #include "engine/ui/image.h"
-#include "engine/ui/inspector_overlay.h"
-#include "engine/ui/inspector_pick.h"
-#include "engine/ui/inspector_text.h"
+#include "engine/ui/pointer_pick.h"
+#include "engine/ui/tree_overlay.h"
+#include "engine/ui/tree_text.h"
 #include "support/engine_test.h"
 #include "support/test_components.h"
 #include "support/ui_driver.h"
@@ -64,15 +64,15 @@ Object& child(Object& parent, const char* name) {
     return made;
 }
 
-std::vector<std::string> texts(const std::vector<engine::InspectorLine>& lines) {
+std::vector<std::string> texts(const std::vector<engine::TreeLine>& lines) {
     std::vector<std::string> out;
-    for (const engine::InspectorLine& line : lines) {
+    for (const engine::TreeLine& line : lines) {
         out.push_back(line.text);
     }
     return out;
 }
 
-class InspectorPickTest : public testing_support::EngineTest {
+class PointerPickTest : public testing_support::EngineTest {
 protected:
     // The headless screen is 1080 x 1920, the canvases' reference: one canvas unit a pixel, the
     // canvas's centre at (540, 960).
@@ -116,7 +116,7 @@ protected:
     engine::Camera* camera_ = nullptr;
 };
 
-TEST_F(InspectorPickTest, TheUiComesBeforeTheWorldAndTheTopmostWins) {
+TEST_F(PointerPickTest, TheUiComesBeforeTheWorldAndTheTopmostWins) {
     struct Case {
         const char* where;
         Vec2 point;
@@ -136,7 +136,7 @@ TEST_F(InspectorPickTest, TheUiComesBeforeTheWorldAndTheTopmostWins) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        engine::InspectorPick pick = engine::PickObjectAt(c.point);
+        engine::PointerPick pick = engine::PickObjectAt(c.point);
         EXPECT_EQ(pick.from, c.from);
         EXPECT_EQ(pick.object ? pick.object->Name() : "", c.picked);
     }
@@ -167,10 +167,10 @@ std::vector<engine::UiDrawItem> textItems(const std::vector<engine::UiDrawItem>&
     return out;
 }
 
-using InspectorOverlayTest = InspectorPickTest;
+using TreeOverlayTest = PointerPickTest;
 
-TEST_F(InspectorOverlayTest, ThePanelTakesTheHalfAwayFromThePointerAndFreezes) {
-    engine::InspectorOverlay overlay;
+TEST_F(TreeOverlayTest, ThePanelTakesTheHalfAwayFromThePointerAndFreezes) {
+    engine::TreeOverlay overlay;
     std::vector<engine::UiDrawItem> items;
     overlay.AddDrawItems(items, 1080, 1920);
     EXPECT_TRUE(items.empty()) << "closed, it draws nothing";
@@ -218,13 +218,13 @@ TEST_F(InspectorOverlayTest, ThePanelTakesTheHalfAwayFromThePointerAndFreezes) {
     EXPECT_FALSE(overlay.Covers({540, 1800}));
 }
 
-TEST_F(InspectorOverlayTest, ALongListScrollsWithinThePanelAndNoRowLeavesIt) {
+TEST_F(TreeOverlayTest, ALongListScrollsWithinThePanelAndNoRowLeavesIt) {
     Object& crowd = *World::Get().Find("Back");
     for (int i = 0; i < 60; ++i) {
         MakeRect("Row" + std::to_string(i), crowd, {0, 0}, {1, 1});
     }
     engine::Screen::SetSize(540, 960);  // the canvas at half scale, its centre at (270, 480)
-    engine::InspectorOverlay overlay;
+    engine::TreeOverlay overlay;
     overlay.Toggle();
     overlay.FollowPoint(Vec2{200, 560});  // Back, above the middle: the panel takes the bottom
     auto draw = [&] {
@@ -258,9 +258,9 @@ TEST_F(InspectorOverlayTest, ALongListScrollsWithinThePanelAndNoRowLeavesIt) {
     EXPECT_THAT(lastRows, testing::Contains("Row59"));
 }
 
-class InspectorTextTest : public testing_support::EngineTest {};
+class TreeTextTest : public testing_support::EngineTest {};
 
-TEST_F(InspectorTextTest, WritesAncestorsTheObjectItsChildrenAndTheirFields) {
+TEST_F(TreeTextTest, WritesAncestorsTheObjectItsChildrenAndTheirFields) {
     registerProbe();
     Object& root = World::Get().CreateObject("Root");
     Object& holder = child(root, "Holder");
@@ -294,7 +294,7 @@ TEST_F(InspectorTextTest, WritesAncestorsTheObjectItsChildrenAndTheirFields) {
             "          position (11, 2, 3)  local (0, 0, 0)  rotation (0, 0, 0)  scale (1, 1, 1)",
             "          … 2 children"));
 
-    engine::InspectorTextOptions few;
+    engine::TreeTextOptions few;
     few.maxLines = 5;
     EXPECT_THAT(texts(engine::DescribeObject(picked, few)),
                 testing::Contains("… 4 more objects not shown"));

@@ -1,4 +1,4 @@
-#include "engine/ui/inspector_pick.h"
+#include "engine/ui/pointer_pick.h"
 
 #include <optional>
 
@@ -9,7 +9,7 @@
 
 namespace engine {
 
-InspectorPick PickObjectAt(Vec2 screenPixels) {
+PointerPick PickObjectAt(Vec2 screenPixels) {
     if (Graphic* graphic = Ui::GraphicAt(screenPixels)) {
         return {&graphic->Owner(), PickedFrom::Ui};
     }

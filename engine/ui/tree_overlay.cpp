@@ -1,4 +1,4 @@
-#include "engine/ui/inspector_overlay.h"
+#include "engine/ui/tree_overlay.h"
 
 #include <algorithm>
 #include <memory>
@@ -15,18 +15,18 @@ namespace {
 constexpr Color kPanel{0.05f, 0.06f, 0.08f, 0.94f};
 constexpr Color kMarker{1, 0.84f, 0.3f, 1};
 
-Color colourOf(InspectorLineKind kind) {
+Color colourOf(TreeLineKind kind) {
     switch (kind) {
-        case InspectorLineKind::Heading:
+        case TreeLineKind::Heading:
             return kMarker;
-        case InspectorLineKind::Ancestor:
-        case InspectorLineKind::More:
+        case TreeLineKind::Ancestor:
+        case TreeLineKind::More:
             return {0.62f, 0.65f, 0.7f, 1};
-        case InspectorLineKind::Object:
+        case TreeLineKind::Object:
             return Color::White();
-        case InspectorLineKind::Placement:
+        case TreeLineKind::Placement:
             return {0.62f, 0.8f, 1, 1};
-        case InspectorLineKind::Component:
+        case TreeLineKind::Component:
             return {0.72f, 0.94f, 0.72f, 1};
     }
     return Color::White();
@@ -53,14 +53,13 @@ void addOutline(std::vector<UiDrawItem>& items, UiRect r, float width) {
 // One row of the panel: a line, or the part of a long line that fits, with its pen positions
 // from the row's left edge.
 struct Row {
-    InspectorLineKind kind;
+    TreeLineKind kind;
     std::vector<LaidGlyph> glyphs;
 };
 
 // Breaks `line` into rows no wider than `width`, at a space where one is in the row, else at
 // the last character that fits; a continued row starts two spaces past the line's indent.
-void wrap(const InspectorLine& line, const Font& font, float size, float width,
-          std::vector<Row>& rows) {
+void wrap(const TreeLine& line, const Font& font, float size, float width, std::vector<Row>& rows) {
     const std::vector<uint32_t> text = DecodeUtf8(line.text);
     const float space = font.Advance(' ', size);
     const float continued = space * static_cast<float>(line.depth * 2 + 2);
@@ -120,7 +119,7 @@ std::optional<UiRect> markerOf(const Object& object, float size) {
 
 }  // namespace
 
-void InspectorOverlay::Toggle() {
+void TreeOverlay::Toggle() {
     open_ = !open_;
     frozen_ = false;
     scroll_ = 0;
@@ -129,23 +128,23 @@ void InspectorOverlay::Toggle() {
     panel_ = {};
 }
 
-void InspectorOverlay::ToggleFreeze() {
+void TreeOverlay::ToggleFreeze() {
     if (open_) {
         frozen_ = !frozen_;
     }
 }
 
-void InspectorOverlay::Scroll(int rows) {
+void TreeOverlay::Scroll(int rows) {
     scroll_ = std::max(0, scroll_ + rows);
 }
 
-bool InspectorOverlay::Covers(Vec2 screenPixels) const {
+bool TreeOverlay::Covers(Vec2 screenPixels) const {
     // Nothing is covered before the first frame drawn open.
     return open_ && panel_.Width() > 0 && panel_.Contains(screenPixels);
 }
 
-void InspectorOverlay::follow(Vec2 point, int screenWidth, int screenHeight) {
-    InspectorPick pick = PickObjectAt(point);
+void TreeOverlay::follow(Vec2 point, int screenWidth, int screenHeight) {
+    PointerPick pick = PickObjectAt(point);
     if (pick.object != shown_.get()) {
         scroll_ = 0;
     }
@@ -160,13 +159,13 @@ void InspectorOverlay::follow(Vec2 point, int screenWidth, int screenHeight) {
     }
 }
 
-void InspectorOverlay::writeLines() {
+void TreeOverlay::writeLines() {
     lines_.clear();
     auto heading = [&](std::string text) {
-        lines_.push_back({InspectorLineKind::Heading, 0, std::move(text)});
+        lines_.push_back({TreeLineKind::Heading, 0, std::move(text)});
     };
-    heading(frozen_ ? "Inspector (frozen): F2 follows the pointer, wheel scrolls, F1 closes"
-                    : "Inspector: F2 freezes, wheel scrolls, F1 closes");
+    heading(frozen_ ? "Scene tree (frozen): F2 follows the pointer, wheel scrolls, F1 closes"
+                    : "Scene tree: F2 freezes, wheel scrolls, F1 closes");
     const Object* shown = shown_.get();
     if (shown == nullptr) {
         heading(frozen_ && shownFrom_ != PickedFrom::Nothing ? "The frozen object is gone"
@@ -175,12 +174,11 @@ void InspectorOverlay::writeLines() {
     }
     const std::string kind = shownFrom_ == PickedFrom::Ui ? "UI object" : "world object";
     heading(frozen_ ? "Frozen on this " + kind : "The " + kind + " under the pointer");
-    std::vector<InspectorLine> object = DescribeObject(*shown);
+    std::vector<TreeLine> object = DescribeObject(*shown);
     lines_.insert(lines_.end(), object.begin(), object.end());
 }
 
-void InspectorOverlay::AddDrawItems(std::vector<UiDrawItem>& items, int screenWidth,
-                                    int screenHeight) {
+void TreeOverlay::AddDrawItems(std::vector<UiDrawItem>& items, int screenWidth, int screenHeight) {
     if (!open_) {
         return;
     }
@@ -220,7 +218,7 @@ void InspectorOverlay::AddDrawItems(std::vector<UiDrawItem>& items, int screenWi
     const float padding = size * 0.6f;
     const float innerWidth = panel_.Width() - 2 * padding;
     std::vector<Row> rows;
-    for (const InspectorLine& line : lines_) {
+    for (const TreeLine& line : lines_) {
         wrap(line, *font, size, innerWidth, rows);
     }
     const float rowHeight = font->LineHeight(size);
@@ -228,7 +226,7 @@ void InspectorOverlay::AddDrawItems(std::vector<UiDrawItem>& items, int screenWi
     // The heading rows stay; the rest scroll under them.
     int headingRows = 0;
     while (headingRows < static_cast<int>(rows.size()) &&
-           rows[static_cast<size_t>(headingRows)].kind == InspectorLineKind::Heading) {
+           rows[static_cast<size_t>(headingRows)].kind == TreeLineKind::Heading) {
         ++headingRows;
     }
     const int scrolling = static_cast<int>(rows.size()) - headingRows;
@@ -243,7 +241,7 @@ void InspectorOverlay::AddDrawItems(std::vector<UiDrawItem>& items, int screenWi
         scroll_ = 0;
     }
     auto note = [&](const std::string& text) {
-        Row row{InspectorLineKind::More, {}};
+        Row row{TreeLineKind::More, {}};
         float x = 0;
         for (uint32_t c : DecodeUtf8(text)) {
             row.glyphs.push_back({c, x});
