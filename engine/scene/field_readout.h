@@ -1,9 +1,10 @@
 // The live fields of components as people read them: what a component holds now (a text, a fill
-// amount, a toggle's state, a unit's target), named and typed, for the scene tree overlay and for
-// a script's inspect step, which both list what is registered here and nothing else. Each
-// component type registers a reader once at start-up (engine types by the engine, game types by
-// the game); a component gets the fields of every registered type it is, in registration order.
-// Reading changes nothing. Main thread.
+// amount, a toggle's state, a unit's target), named and typed, the one list of them that the
+// scene tree overlay and scripted snapshots of objects both show. Each component type registers
+// a reader once at start-up (engine types by the engine, game types by the game); a component
+// gets the fields of every registered type it is, in registration order. Also how a template
+// field's value reads (ReadoutOf, for the field tables of component_registry.h). Reading changes
+// nothing. Main thread.
 #pragma once
 
 #include <cstdint>

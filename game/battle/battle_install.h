@@ -8,7 +8,7 @@
 namespace inkhold {
 
 void RegisterUnitComponents(engine::ComponentRegistry& registry);
-// What a unit holds now for the scene tree overlay and a script's inspect step (field_readout.h):
+// What a unit holds now for the scene tree overlay and scripted snapshots (field_readout.h):
 // its id, side, type, state, hit points, attack and facing, and a fighter's target by its id.
 void RegisterUnitReadouts();
 // Once per process; the listeners outlive resets.

@@ -28,13 +28,13 @@ protected:
 
     // The bot's report, every unit's place, hit points and state after every frame, and the
     // stored progress at the end.
-    std::string Play(bool inspecting) {
+    std::string Play(bool withOverlay) {
         EXPECT_TRUE(engine::Scenes::LoadNow("Entry"));
         engine::TreeOverlay overlay;
         // Where the renderer would ask it: at the Draw stage, after the UI's draw list.
         engine::FrameLoop::SetSystem(engine::FrameStage::Draw, [&] {
             std::vector<engine::UiDrawItem> items = engine::Ui::CollectDrawList();
-            if (inspecting) {
+            if (withOverlay) {
                 overlay.AddDrawItems(items, engine::Screen::Width(), engine::Screen::Height());
                 for (const engine::TreeLine& line : overlay.Lines()) {
                     sawUnit_ = sawUnit_ || line.text.find("  id ") != std::string::npos;
@@ -58,7 +58,7 @@ protected:
                 }
             }
             trace << '\n';
-            if (inspecting) {
+            if (withOverlay) {
                 switch (frame) {
                     case 20:
                     case 700:
