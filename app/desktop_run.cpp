@@ -17,6 +17,7 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/time/clock.h"
+#include "engine/ui/tree_overlay.h"
 #include "engine/window/window.h"
 #include "game/ui/pause_ui.h"
 
@@ -30,6 +31,9 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 constexpr int kDefaultFrameRate = 60;
 // A frame that took longer (the window was dragged, the machine slept) counts as this long.
 constexpr double kLongestFrame = 0.25;
+// How far the scene tree overlay's list moves for a page key and for a notch of the wheel.
+constexpr int kTreeOverlayPageRows = 12;
+constexpr float kTreeOverlayRowsPerNotch = 3;
 
 // Waits out the rest of the frame that began at `frameStart` on the window's clock.
 void paceFrame(const engine::Window& window, double frameStart) {
@@ -94,6 +98,7 @@ public:
             return DesktopRunResult::Failed;
         }
         renderer_->Attach();
+        installTreeOverlay();
         if (watching && !startsEarly) {
             engine::Audio::UseMixer(engine::OpenAudioDevice());
         }
@@ -108,6 +113,43 @@ public:
     int ErrorsLogged() const { return errors_.Total(engine::LogLevel::Error) - windowErrors_; }
 
 private:
+    void installTreeOverlay() {
+        window_->SetKeyHandler([this](engine::WindowKey key) {
+            switch (key) {
+                case engine::WindowKey::F1:
+                    treeOverlay_.Toggle();
+                    break;
+                case engine::WindowKey::F2:
+                    treeOverlay_.ToggleFreeze();
+                    break;
+                case engine::WindowKey::PageUp:
+                    treeOverlay_.Scroll(-kTreeOverlayPageRows);
+                    break;
+                case engine::WindowKey::PageDown:
+                    treeOverlay_.Scroll(kTreeOverlayPageRows);
+                    break;
+            }
+        });
+        // A touchpad sends parts of a notch: they add up to whole rows.
+        window_->SetScrollHandler([this](float notches) {
+            wheelRows_ -= notches * kTreeOverlayRowsPerNotch;
+            const int rows = static_cast<int>(wheelRows_);
+            wheelRows_ -= static_cast<float>(rows);
+            treeOverlay_.Scroll(rows);
+        });
+        window_->SetPressFilter([this](engine::Vec2 at) { return treeOverlay_.Covers(at); });
+        renderer_->SetOverlay(
+            [this](std::vector<engine::UiDrawItem>& items, int width, int height) {
+                treeOverlay_.AddDrawItems(items, width, height);
+            });
+        if (options_.treeOverlayAt) {
+            treeOverlay_.FollowPoint(engine::WindowToScreenPixels(
+                {options_.treeOverlayAt->first, options_.treeOverlayAt->second},
+                window_->Metrics()));
+            treeOverlay_.Toggle();
+        }
+    }
+
     // After a frame ran (and was drawn): keep the picture if it may be the last, show it, read
     // the window. False once the run should end.
     bool afterFrame(bool watching) {
@@ -172,6 +214,8 @@ private:
     int windowErrors_ = 0;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::gl::GlRenderer> renderer_;
+    engine::TreeOverlay treeOverlay_;
+    float wheelRows_ = 0;  // the part of a row the wheel has moved the scene tree overlay
     engine::RgbaImage lastFrame_;
     int64_t frames_ = 0;
     app::BootTimer bootTimer_;

@@ -1,8 +1,10 @@
 // The game in a window: the frame loop fed by the monotonic clock and the window's pointer, drawn
 // by the GL renderer, sound through the audio device, advertisements shown by the desktop host.
 // With a screenshot file the window stays hidden and runs fixed 1/60 s frames, so that the same
-// command gives the same picture. Main thread; returns when the window closes or the frames run
-// out.
+// command gives the same picture. F1 opens the scene tree overlay over the game
+// (engine/ui/tree_overlay.h): F2 freezes it, the wheel and the page keys scroll it, and
+// presses on its panel stay off the game. Main thread; returns when the window closes or the
+// frames run out.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,9 @@ struct DesktopRunOptions {
     bool reportBoot = false;  // print when the first screen after the start one is shown
     // Window units; the window's own default (a phone held upright) when not given.
     std::optional<std::pair<int, int>> windowSize;
+    // The scene tree overlay is open from the start on the object at this point (window units from
+    // the top-left corner) instead of the pointer's.
+    std::optional<std::pair<float, float>> treeOverlayAt;
 };
 
 enum class DesktopRunResult { Done, NoWindow, Failed };

@@ -95,6 +95,7 @@ std::optional<int> runWindow(const app::Options& options, const engine::Runtime:
     desktop.eventLog = report.eventLog;
     desktop.reportBoot = options.reportBoot;
     desktop.windowSize = options.windowSize;
+    desktop.treeOverlayAt = options.treeOverlayAt;
     app::DesktopRunOutcome outcome = app::RunDesktop(desktop, std::cout);
     errorsLogged = outcome.errorsLogged;
     if (outcome.result == app::DesktopRunResult::Failed ||

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace app {
@@ -26,6 +27,10 @@ std::string UsageText() {
            "  --assets DIR       another content folder\n"
            "  --screenshot FILE  render in a hidden window and save the last frame as PNG\n"
            "  --window WxH       the window's size (default 540x960)\n"
+           "  --tree-overlay-at X,Y\n"
+           "                     open the scene tree overlay (F1 in the window) on the object\n"
+           "                     at X,Y (window units from the top-left corner); for\n"
+           "                     screenshots\n"
            "  --script FILE      run a script of steps headless (exit 3: a wait timed out)\n"
            "  --dump FILE        with --script or --record: snapshots as JSON lines\n"
            "  --record FILE      with --autoplay: write the bot's run as a script\n"
@@ -156,6 +161,25 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.windowSize = std::pair{width, height};
+        } else if (arg == "--tree-overlay-at") {
+            const std::string* v = value("a point such as 270,480");
+            if (v == nullptr) {
+                return result;
+            }
+            const size_t comma = v->find(',');
+            char* xEnd = nullptr;
+            char* yEnd = nullptr;
+            const std::string xText = v->substr(0, comma);
+            const std::string yText = comma == std::string::npos ? "" : v->substr(comma + 1);
+            const float x = std::strtof(xText.c_str(), &xEnd);
+            const float y = std::strtof(yText.c_str(), &yEnd);
+            if (xText.empty() || yText.empty() || *xEnd != '\0' || *yEnd != '\0' ||
+                !std::isfinite(x) || !std::isfinite(y) || x < 0 || y < 0) {
+                result.error =
+                    "--tree-overlay-at needs a point such as 270,480, not \"" + *v + "\"";
+                return result;
+            }
+            o.treeOverlayAt = std::pair{x, y};
         } else if (arg == "--screenshot") {
             const std::string* v = path("a file name");
             if (v == nullptr) {
@@ -171,6 +195,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = "--screenshot needs a window, so it does not go with --headless";
     } else if (o.headless && o.windowSize) {
         result.error = "--window sizes a window, so it does not go with --headless";
+    } else if (o.headless && o.treeOverlayAt) {
+        result.error =
+            "--tree-overlay-at opens the window's scene tree overlay, so it does not go with "
+            "--headless";
     } else if (!o.script.empty() && (o.autoplay || o.frames || !o.screenshot.empty() ||
                                      o.validate || !o.record.empty())) {
         result.error =

@@ -31,6 +31,9 @@ struct Options {
     std::filesystem::path screenshot;  // save the last frame here (needs a display)
     // The window's size in window units, "540x960" by default (a phone held upright).
     std::optional<std::pair<int, int>> windowSize;
+    // Opens the window's scene tree overlay from the first frame on the object at this point
+    // (window units from the top-left corner, as the mouse's), for a screenshot of it.
+    std::optional<std::pair<float, float>> treeOverlayAt;
     std::filesystem::path script;  // run these steps headless
     std::filesystem::path dump;    // snapshots of a scripted or recorded run, one a line
     std::filesystem::path record;  // write the bot's run as a script

@@ -226,6 +226,7 @@ void InstallGame() {
     registerCoreComponents(registry);
     registerBattleComponents(registry);
     RegisterUnitComponents(registry);
+    RegisterBattleReadouts();
     RegisterDrawComponents(registry);
     RegisterAudioComponents(registry);
     RegisterWidgetComponents(registry);

@@ -1,7 +1,7 @@
 // What an `inspect` step writes: an object and its subtree as JSON, with each object's name,
 // active flags, placement (world position, local position, rotation and scale) and its
-// components, each with the fields a bug report needs read from the live component (texts, fill
-// amounts, sprites, toggles, sliders, rectangles on the screen, units with their facing and
+// components, each with the live fields its types register (engine/scene/field_readout.h: texts,
+// fill amounts, sprites, toggles, sliders, rectangles on the screen, units with their facing and
 // target). Components without such fields are listed by type. Read-only; main thread, between
 // frames.
 #pragma once

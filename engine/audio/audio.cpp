@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/null_mixer.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/field_readout.h"
 #include "engine/time/clock.h"
 
 namespace engine::Audio {
@@ -36,6 +37,12 @@ void Install() {
         .Field("pitch", &AudioSource::pitch)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("mute", &AudioSource::mute);
+    FieldReadout::Register<AudioSource>([](const AudioSource& source, ReadoutFields& out) {
+        out.Add("clip", ReadoutValue::Text(source.clip))
+            .Add("playing", ReadoutValue::Bool(source.IsPlaying()))
+            .Add("loop", ReadoutValue::Bool(source.loop))
+            .Add("volume", ReadoutValue::Number(source.volume));
+    });
 }
 
 void Mix(float realSeconds) {

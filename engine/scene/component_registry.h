@@ -12,6 +12,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/component.h"
+#include "engine/scene/field_readout.h"
 #include "engine/scene/fields.h"
 
 namespace engine {
@@ -20,6 +21,9 @@ struct FieldInfo {
     std::string name;
     std::function<void(Component&, json::View, const ReadContext&)> read;
     std::function<void(const Component& src, Component& dst, const CopyContext&)> copy;
+    // The value the component holds now, for people to read (the scene tree overlay); empty for a
+    // kind that ReadoutOf does not know.
+    std::function<ReadoutValue(const Component&)> show;
 };
 
 struct ComponentTypeInfo {
@@ -66,7 +70,13 @@ public:
              [member](const Component& src, Component& dst, const CopyContext& ctx) {
                  FieldCodec<M>::Copy(static_cast<const T&>(src).*member,
                                      static_cast<T&>(dst).*member, ctx);
-             }});
+             },
+             nullptr});
+        if constexpr (ReadoutOf<M>::kKnown) {
+            info_.fields.back().show = [member](const Component& c) {
+                return ReadoutOf<M>::Get(static_cast<const T&>(c).*member);
+            };
+        }
         return *this;
     }
 
@@ -81,6 +91,9 @@ public:
                                 [member](const Component& src, Component& dst, const CopyContext&) {
                                     static_cast<T&>(dst).*member =
                                         static_cast<const T&>(src).*member;
+                                },
+                                [member](const Component& c) {
+                                    return ReadoutValue::Text(static_cast<const T&>(c).*member);
                                 }});
         return *this;
     }

@@ -16,6 +16,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
 #include "engine/ui/ui_fields.h"
+#include "engine/ui/ui_readouts.h"
 #include "engine/ui/world_anchor.h"
 
 namespace engine::Ui {
@@ -104,6 +105,7 @@ void Install() {
     registry.Register<ContentSizeFitter>()
         .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
         .Field("verticalFit", &ContentSizeFitter::verticalFit);
+    RegisterReadouts();
 }
 
 void Reset() {

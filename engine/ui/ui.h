@@ -6,7 +6,7 @@
 
 namespace engine::Ui {
 // Registers the component types (template fields named as the members, without the trailing "_"
-// of private ones). Idempotent.
+// of private ones) and their live fields (ui_readouts.h). Idempotent.
 void Install();
 // Forgets the pointer's state, the known parts, the canvases and the cached sprites and fonts.
 void Reset();

@@ -77,12 +77,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int width, int height) {
         from(w)->onFramebufferSize(width, height);
     });
-    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
-        if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) {
-            Window* window = from(w);
-            if (!window->escapeHandler_ || !window->escapeHandler_()) {
-                glfwSetWindowShouldClose(w, GLFW_TRUE);
-            }
+    glfwSetKeyCallback(
+        window, [](GLFWwindow* w, int key, int, int action, int) { from(w)->onKey(key, action); });
+    glfwSetScrollCallback(window, [](GLFWwindow* w, double, double y) {
+        Window* window = from(w);
+        if (window->scrollHandler_) {
+            window->scrollHandler_(static_cast<float>(y));
         }
     });
     int width = 0;
@@ -105,6 +105,18 @@ Window* Window::from(GLFWwindow* window) {
 
 void Window::PollEvents() {
     glfwPollEvents();
+}
+
+void Window::SetKeyHandler(std::function<void(WindowKey)> handler) {
+    keyHandler_ = std::move(handler);
+}
+
+void Window::SetScrollHandler(std::function<void(float)> handler) {
+    scrollHandler_ = std::move(handler);
+}
+
+void Window::SetPressFilter(std::function<bool(Vec2)> holds) {
+    presses_.SetHolds(std::move(holds));
 }
 
 void Window::SwapBuffers() {
@@ -176,10 +188,43 @@ void Window::onButton(int button, int action) {
     Vec2 at = WindowToScreenPixels({static_cast<float>(x), static_cast<float>(y)}, Metrics());
     if (action == GLFW_PRESS && !buttonHeld_) {
         buttonHeld_ = true;
-        Pointer::QueuePress(at);
+        presses_.Press(at);
     } else if (action == GLFW_RELEASE && buttonHeld_) {
         buttonHeld_ = false;
-        Pointer::QueueRelease(at);
+        presses_.Release(at);
+    }
+}
+
+void Window::onKey(int key, int action) {
+    if (key == GLFW_KEY_ESCAPE) {
+        if (action == GLFW_PRESS && (!escapeHandler_ || !escapeHandler_())) {
+            glfwSetWindowShouldClose(window_, GLFW_TRUE);
+        }
+        return;
+    }
+    if (!keyHandler_ || action == GLFW_RELEASE) {
+        return;
+    }
+    const bool repeat = action == GLFW_REPEAT;
+    switch (key) {
+        case GLFW_KEY_F1:
+            if (!repeat) {
+                keyHandler_(WindowKey::F1);
+            }
+            break;
+        case GLFW_KEY_F2:
+            if (!repeat) {
+                keyHandler_(WindowKey::F2);
+            }
+            break;
+        case GLFW_KEY_PAGE_UP:
+            keyHandler_(WindowKey::PageUp);
+            break;
+        case GLFW_KEY_PAGE_DOWN:
+            keyHandler_(WindowKey::PageDown);
+            break;
+        default:
+            break;
     }
 }
 

@@ -8,11 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/press_gate.h"
 #include "engine/input/window_mapping.h"
 
 struct GLFWwindow;
 
 namespace engine {
+
+// The keys besides Escape that the window passes on, for developer tools over the game.
+enum class WindowKey { F1, F2, PageUp, PageDown };
 
 struct WindowOptions {
     std::string title;
@@ -35,6 +39,14 @@ public:
     void PollEvents();
     // Answers true when it took the key (the game paused its battle, say).
     void SetEscapeHandler(std::function<bool()> handler);
+    // Presses of the keys in WindowKey (page keys also as they repeat while held).
+    void SetKeyHandler(std::function<void(WindowKey)> handler);
+    // The mouse wheel, in notches: positive away from the user (up a list).
+    void SetScrollHandler(std::function<void(float notches)> handler);
+    // A press where `holds` answers true (screen pixels, as the pointer's) is kept from the
+    // engine's pointer, and so is its release, wherever that happens: a panel over the game that
+    // must not click through. Moves always pass.
+    void SetPressFilter(std::function<bool(Vec2 screenPixels)> holds);
     void SwapBuffers();
     bool CloseRequested() const;
     void RequestClose();
@@ -53,11 +65,15 @@ private:
     static Window* from(GLFWwindow* window);
     void onCursor(double x, double y);
     void onButton(int button, int action);
+    void onKey(int key, int action);
     void onFramebufferSize(int width, int height);
 
     GLFWwindow* window_;
     bool buttonHeld_ = false;
+    PressGate presses_;
     std::function<bool()> escapeHandler_;
+    std::function<void(WindowKey)> keyHandler_;
+    std::function<void(float)> scrollHandler_;
 };
 
 }  // namespace engine

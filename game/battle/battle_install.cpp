@@ -1,6 +1,7 @@
 #include "game/battle/battle_install.h"
 
 #include "engine/core/error.h"
+#include "engine/scene/field_readout.h"
 #include "game/battle/archer.h"
 #include "game/battle/arrow.h"
 #include "game/battle/base_unit.h"
@@ -9,11 +10,13 @@
 #include "game/battle/coin_box_hud.h"
 #include "game/battle/deactivate_after.h"
 #include "game/battle/dragon.h"
+#include "game/battle/fighting_unit.h"
 #include "game/battle/giant.h"
 #include "game/battle/hop_lite.h"
 #include "game/battle/hud_manager.h"
 #include "game/battle/knight.h"
 #include "game/battle/unit_manager.h"
+#include "game/core/effect_pool.h"
 #include "game/core/game_controller.h"
 
 namespace inkhold {
@@ -43,6 +46,33 @@ void RegisterUnitComponents(engine::ComponentRegistry& registry) {
     registry.Register<CoinBoxHud>().Field("Temp", &CoinBoxHud::Temp);
     registry.Register<HudManager>();
     registry.Register<DeactivateAfter>().Field("Delay", &DeactivateAfter::Delay);
+}
+
+void RegisterBattleReadouts() {
+    using V = engine::ReadoutValue;
+    engine::FieldReadout::Register<BaseUnit>([](const BaseUnit& unit, engine::ReadoutFields& out) {
+        out.Add("id", V::Int(unit.ID))
+            .Add("side", V::Text(unit.IsEnemy ? "enemy" : "player"))
+            .Add("type", V::Enum(unit.UType))
+            .Add("state", V::Enum(unit.CurState))
+            .Add("hp", V::Number(unit.HP))
+            .Add("attack", V::Number(unit.Attack))
+            .Add("facing", V::Of(unit.Owner().GetTransform().Forward()));
+    });
+    engine::FieldReadout::Register<FightingUnit>(
+        [](const FightingUnit& fighter, engine::ReadoutFields& out) {
+            const BaseUnit* target = fighter.CurTarget.get();
+            out.Add("target", target ? V::Int(target->ID) : V::Null());
+        });
+    engine::FieldReadout::Register<Arrow>([](const Arrow& arrow, engine::ReadoutFields& out) {
+        const Archer* archer = arrow.From.get();
+        out.Add("damage", V::Number(arrow.Damage))
+            .Add("archer", archer ? V::Int(archer->ID) : V::Null());
+    });
+    engine::FieldReadout::Register<AutoHideEffect>(
+        [](const AutoHideEffect& effect, engine::ReadoutFields& out) {
+            out.Add("effect", V::Enum(effect.Type)).Add("hideTime", V::Number(effect.HideTime));
+        });
 }
 
 void InstallBattleListeners() {

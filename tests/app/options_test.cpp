@@ -33,4 +33,19 @@ TEST(OptionsTest, ASkillIsANumberFromZeroToOne) {
     }
 }
 
+TEST(OptionsTest, TheTreeOverlayOpensAtAPointOfTheWindow) {
+    app::ParseResult parsed = app::ParseOptions({"--tree-overlay-at", "270.5,480"});
+    EXPECT_EQ(parsed.error, "");
+    ASSERT_TRUE(parsed.options.treeOverlayAt);
+    EXPECT_FLOAT_EQ(parsed.options.treeOverlayAt->first, 270.5f);
+    EXPECT_FLOAT_EQ(parsed.options.treeOverlayAt->second, 480.0f);
+    for (const char* bad : {"270", "270,", ",480", "a,b", "-1,5", "1,2,3", "nan,1"}) {
+        EXPECT_THAT(app::ParseOptions({"--tree-overlay-at", bad}).error,
+                    testing::HasSubstr("--tree-overlay-at needs a point such as 270,480"))
+            << bad;
+    }
+    EXPECT_THAT(app::ParseOptions({"--headless", "--tree-overlay-at", "1,1"}).error,
+                testing::HasSubstr("does not go with --headless"));
+}
+
 }  // namespace

@@ -83,7 +83,11 @@ void GlRenderer::RenderFrame() {
     lastSceneDrawCalls_ = stats.drawCalls;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    ui_->Draw(Ui::CollectDrawList(), width, height, stats);
+    std::vector<UiDrawItem> items = Ui::CollectDrawList();
+    if (overlay_) {
+        overlay_(items, width, height);
+    }
+    ui_->Draw(items, width, height, stats);
     stats.glErrors += CheckFrameErrors("the frame");
     lastFrame_ = stats;
 }

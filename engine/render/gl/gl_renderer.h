@@ -7,10 +7,13 @@
 // by the app, which keeps the GL context current; main thread.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/render/gl/render_stats.h"
 #include "engine/render/rgba_image.h"
+#include "engine/ui/draw_list.h"
 
 namespace engine::gl {
 
@@ -33,6 +36,10 @@ public:
 
     // Draws one frame now at Screen::Width() x Screen::Height().
     void RenderFrame();
+    // Asked each frame, after the UI's draw list is collected, to add items drawn over all of it
+    // (a developer's overlay), with the screen's width and height; empty: nothing added.
+    using OverlayItems = std::function<void(std::vector<UiDrawItem>&, int width, int height)>;
+    void SetOverlay(OverlayItems addItems) { overlay_ = std::move(addItems); }
     const RenderStats& LastFrameStats() const { return lastFrame_; }
     // Draw calls of the 3D and the UI passes of the last frame.
     int LastSceneDrawCalls() const { return lastSceneDrawCalls_; }
@@ -53,6 +60,7 @@ private:
     int lastSceneDrawCalls_ = 0;
     bool warmingUp_ = true;
     bool attached_ = false;
+    OverlayItems overlay_;
 };
 
 }  // namespace engine::gl
