@@ -35,6 +35,9 @@ class BaseUnit : public engine::Behaviour {
     virtual void OnDead() {}
     virtual void OnDamage(float /*attack*/) {}
 
+    // Game seconds gathered toward the next blow (a fighter's attack timer).
+    float AttackTimeCount() const { return mAttackTimeCount; }
+
 protected:
     float mAttackTimeCount = 0;
 };

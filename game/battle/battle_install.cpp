@@ -1,5 +1,6 @@
 #include "game/battle/battle_install.h"
 
+#include "engine/anim/animator.h"
 #include "engine/core/error.h"
 #include "engine/scene/field_readout.h"
 #include "game/battle/archer.h"
@@ -15,6 +16,7 @@
 #include "game/battle/hop_lite.h"
 #include "game/battle/hud_manager.h"
 #include "game/battle/knight.h"
+#include "game/battle/unit_animation.h"
 #include "game/battle/unit_manager.h"
 #include "game/core/effect_pool.h"
 #include "game/core/game_controller.h"
@@ -59,11 +61,16 @@ void RegisterBattleReadouts() {
             .Add("attack", V::Number(unit.Attack))
             .Add("facing", V::Of(unit.Owner().GetTransform().Forward()));
     });
-    engine::FieldReadout::Register<FightingUnit>(
-        [](const FightingUnit& fighter, engine::ReadoutFields& out) {
-            const BaseUnit* target = fighter.CurTarget.get();
-            out.Add("target", target ? V::Int(target->ID) : V::Null());
-        });
+    engine::FieldReadout::Register<FightingUnit>([](const FightingUnit& fighter,
+                                                    engine::ReadoutFields& out) {
+        const BaseUnit* target = fighter.CurTarget.get();
+        const auto* animator = fighter.Owner().GetComponent<engine::Animator>();
+        out.Add("target", target ? V::Int(target->ID) : V::Null())
+            .Add("attackTimer", V::Number(fighter.AttackTimeCount()))
+            .Add("animation",
+                 animator ? V::Enum(static_cast<UnitAnimation>(animator->GetInteger("animation")))
+                          : V::Null());
+    });
     engine::FieldReadout::Register<Arrow>([](const Arrow& arrow, engine::ReadoutFields& out) {
         const Archer* archer = arrow.From.get();
         out.Add("damage", V::Number(arrow.Damage))

@@ -10,7 +10,8 @@ namespace inkhold {
 void RegisterUnitComponents(engine::ComponentRegistry& registry);
 // What battle objects hold now for the scene tree overlay and scripted snapshots
 // (field_readout.h): a unit's id, side, type, state, hit points, attack and facing, a fighter's
-// target by its id, an arrow's damage and archer, a pooled effect's kind and time to hide.
+// target by its id, attack timer and animation value, an arrow's damage and archer, a pooled
+// effect's kind and time to hide.
 void RegisterBattleReadouts();
 // Once per process; the listeners outlive resets.
 void InstallBattleListeners();

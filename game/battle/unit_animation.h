@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/object.h"
+#include "engine/scene/fields.h"
 
 namespace inkhold {
 
@@ -14,3 +15,5 @@ enum class UnitAnimation { Idle = 0, Moving = 1, Attack = 2, Death = 3 };
 void SetUnitAnimation(engine::Object& unit, UnitAnimation value);
 
 }  // namespace inkhold
+
+ENGINE_ENUM_NAMES(inkhold::UnitAnimation, "Idle", "Moving", "Attack", "Death")

@@ -115,7 +115,8 @@ TEST_F(ScriptObjectTreeTest, InspectsAUnitByItsIdWithItsFacingAndTarget) {
     const std::string giant = outcome.snapshots[0].Compact();
     EXPECT_THAT(giant, HasSubstr(R"("inspect":{"unit":4,"tree":{)"));
     EXPECT_THAT(giant, HasSubstr(R"("id":4,"side":"enemy","type":"Giant","state":)"));
-    EXPECT_THAT(giant, HasSubstr(R"("facing":[1,0,0],"target":null)"));
+    EXPECT_THAT(giant, HasSubstr(R"("facing":[1,0,0],"target":null,"attackTimer":0,)"
+                                 R"("animation":"Idle")"));
     EXPECT_THAT(outcome.error, HasSubstr("step 7 (inspect): there is no registered unit 40"));
 }
 
