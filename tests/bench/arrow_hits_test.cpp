@@ -18,6 +18,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/runtime/engine_install.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
@@ -36,8 +37,8 @@ namespace {
 using inkhold::UnitType;
 
 constexpr int kFrames = 1200;
-constexpr float kArcherHP = 8;
-constexpr float kMeleeHP = 6;
+constexpr float kArcherHP = 1e6f;
+constexpr float kMeleeHP = 30;
 
 struct Placement {
     bool enemy;
@@ -49,8 +50,8 @@ struct Placement {
 // other side's archers; some stand closer than their radii, one dragon starts 2 m up.
 std::vector<Placement> crowd() {
     std::vector<Placement> units;
-    const UnitType melee[] = {UnitType::Knight, UnitType::HopLite, UnitType::Giant,
-                              UnitType::Dragon};
+    const UnitType melee[] = {UnitType::Giant, UnitType::Dragon, UnitType::Knight,
+                              UnitType::Giant, UnitType::Dragon, UnitType::HopLite};
     for (int i = 0; i < 20; ++i) {
         units.push_back({false, UnitType::Archer, {-5.7f + 0.6f * i, 0, -6.0f - 0.9f * (i % 3)}});
     }
@@ -59,17 +60,27 @@ std::vector<Placement> crowd() {
     }
     for (int i = 0; i < 32; ++i) {
         const float x = -5.0f + 0.32f * i;  // closer than two radii: the capsules overlap
-        units.push_back({true, melee[i % 4], {x, 0, 1.5f + 0.5f * (i % 4)}});
+        units.push_back({true, melee[i % 6], {x, 0, 1.5f + 0.5f * (i % 4)}});
     }
     for (int i = 0; i < 12; ++i) {
-        units.push_back({false, melee[i % 4], {-4.0f + 0.7f * i, 0, 3.5f + 0.3f * (i % 2)}});
+        units.push_back({false, melee[i % 6], {-4.0f + 0.7f * i, 0, 3.5f + 0.3f * (i % 2)}});
     }
     units.push_back({true, UnitType::Dragon, {0.3f, 2.0f, -4.0f}});
     units.push_back({true, UnitType::Knight, {0.3f, 0, -4.4f}});  // touching the dragon's shadow
     return units;
 }
 
-void startBattle() {
+// The physics ground widened (the walkable ground stays as it is): wide enough, it is tested
+// against the units after everything else, as in the benchmark battle.
+void widenGround(float factor) {
+    engine::Object* ground = engine::World::Get().Find("Ground");
+    ASSERT_NE(ground, nullptr);
+    auto* floor = ground->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(floor, nullptr);
+    floor->size = {floor->size.x * factor, floor->size.y, floor->size.z * factor};
+}
+
+void startBattle(float groundWidening) {
     engine::Log::SetConsoleEnabled(false);
     engine::Runtime::InstallEngineModules();
     inkhold::InstallGame();
@@ -80,6 +91,7 @@ void startBattle() {
     engine::Scenes::LoadNow("Scene1");
     inkhold::GameController::Instance().SetCurLevelState(inkhold::LevelState::CountingDown);
     inkhold::Castal::Instance->HP = 1e6f;
+    widenGround(groundWidening);
     for (const Placement& p : crowd()) {
         inkhold::BaseUnit* unit = inkhold::UnitManager::Instance().CreateUnit(
             p.enemy, p.type, p.at, {0, 0, p.enemy ? -1.0f : 1.0f}, 1);
@@ -98,8 +110,8 @@ std::string hex(float v) {
 
 // One line per unit struck in a frame (how many arrows), and one per arrow that went back to the
 // pool (its number in order of first flight, its archer, where it ended).
-std::vector<std::string> playedLog(double frameSeconds) {
-    startBattle();
+std::vector<std::string> playedLog(double frameSeconds, float groundWidening) {
+    startBattle(groundWidening);
     std::vector<std::string> log;
     std::map<int, float> hp;
     std::map<const inkhold::Arrow*, int> arrowNumbers;
@@ -154,15 +166,23 @@ std::vector<std::string> keptLog() {
 
 TEST(ArrowHits, ArrowsStrikeTheSameUnitsInTheSameFramesAsBefore) {
     std::string played;
-    for (const double frameSeconds : {1.0 / 60, 1.0 / 25}) {
-        played += "frames of " + std::to_string(frameSeconds) + " s\n";
+    struct Case {
+        double frameSeconds;
+        float groundWidening;
+    };
+    for (const Case c :
+         {Case{1.0 / 60, 1}, Case{1.0 / 25, 1}, Case{1.0 / 60, 4}, Case{1.0 / 25, 4}}) {
+        const std::string name = "frames of " + std::to_string(c.frameSeconds) +
+                                 " s, ground widened " + std::to_string(c.groundWidening) +
+                                 " times";
+        played += name + "\n";
         int hits = 0;
-        for (const std::string& line : playedLog(frameSeconds)) {
+        for (const std::string& line : playedLog(c.frameSeconds, c.groundWidening)) {
             played += line + "\n";
             hits += line.find(" struck by ") != std::string::npos ? 1 : 0;
         }
         // The battle must be a real test: arrows strike often at either rate.
-        EXPECT_GT(hits, 150) << "at frames of " << frameSeconds << " s";
+        EXPECT_GT(hits, 150) << name;
     }
     if (const char* path = std::getenv("INKHOLD_WRITE_ARROW_HITS")) {
         std::ofstream(path) << played;
