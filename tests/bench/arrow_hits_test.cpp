@@ -1,10 +1,13 @@
 // Which units the arrows strike, and in which frame: a crowded battle on the real content (Scene1,
-// the unit templates, the ground and the castle) played at two frame rates, its log compared line
-// by line with the one kept in arrow_hits.log. Archers of both sides shoot into melee units of
+// the unit templates, the ground and the castle) played at two frame rates, on Scene1's ground and
+// on one wide enough to be tested after everything else, its log compared line by line with the
+// one kept in arrow_hits.log. Archers of both sides shoot into melee units of
 // every kind that crowd them (close pairs, overlapping capsules, a dragon dropped from the air);
 // nobody but the archers deals damage, and every arrow deals one point, so that each point a unit
 // loses is one arrow that struck it. Any change to how an arrow meets a unit shows as a changed
-// line. Its own program, beside the benchmark battle, since it boots the whole run itself.
+// line: a minute of battle a case, long enough that units standing 3.9 mm lower or a contact
+// half a millimetre shorter already change a strike. Its own program, beside the benchmark
+// battle, since it boots the whole run itself.
 // Set INKHOLD_WRITE_ARROW_HITS to a path to write the log there instead of comparing.
 #include <gtest/gtest.h>
 
@@ -36,9 +39,9 @@ namespace {
 
 using inkhold::UnitType;
 
-constexpr int kFrames = 1200;
+constexpr int kFrames = 3600;
 constexpr float kArcherHP = 1e6f;
-constexpr float kMeleeHP = 30;
+constexpr float kMeleeHP = 90;
 
 struct Placement {
     bool enemy;
