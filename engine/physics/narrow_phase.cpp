@@ -81,54 +81,6 @@ float boxDistance2(Vec3 p, Vec3 d, Vec3 h, float t) {
     return sum;
 }
 
-// How far p + t d is inside the box [-h, h]: the distance to its nearest face.
-float insideDepth(Vec3 p, Vec3 d, Vec3 h, float t) {
-    float depth = INFINITY;
-    for (int i = 0; i < 3; ++i) {
-        depth = std::min(depth, axisOf(h, i) - std::fabs(axisOf(p, i) + t * axisOf(d, i)));
-    }
-    return depth;
-}
-
-// The t in [0, 1] whose point lies deepest in the box. The depth is the smallest of the per-axis
-// depths, each a tent in t; its maximum sits at an end, at a tent's peak, or where two meet.
-float deepestInBox(Vec3 p, Vec3 d, Vec3 h) {
-    float ts[20] = {0, 1};
-    int n = 2;
-    auto consider = [&](float t) {
-        if (t > 0 && t < 1) {
-            ts[n++] = t;
-        }
-    };
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(axisOf(d, i)) > kTiny) {
-            consider(-axisOf(p, i) / axisOf(d, i));
-        }
-        for (int j = i + 1; j < 3; ++j) {
-            for (float si : {-1.0f, 1.0f}) {
-                for (float sj : {-1.0f, 1.0f}) {
-                    float denom = si * axisOf(d, i) - sj * axisOf(d, j);
-                    if (std::fabs(denom) > kTiny) {
-                        consider(((axisOf(h, i) - si * axisOf(p, i)) -
-                                  (axisOf(h, j) - sj * axisOf(p, j))) /
-                                 denom);
-                    }
-                }
-            }
-        }
-    }
-    float bestT = 0;
-    float best = -INFINITY;
-    for (int k = 0; k < n; ++k) {
-        float depth = insideDepth(p, d, h, ts[k]);
-        if (depth > best) {
-            best = depth;
-            bestT = ts[k];
-        }
-    }
-    return bestT;
-}
-
 // The t in [0, 1] whose point p + t d is nearest the box [-h, h]. The squared distance is a sum
 // of per-axis quadratics that switch where the segment crosses a face plane, so it is minimised
 // exactly on each piece between those crossings.
@@ -229,6 +181,54 @@ float nearestToBoxAlong(float p, float d, float h) {
                 best = dist2;
                 bestT = candidate;
             }
+        }
+    }
+    return bestT;
+}
+
+// How far p + t d is inside the box [-h, h]: the distance to its nearest face.
+float insideDepth(Vec3 p, Vec3 d, Vec3 h, float t) {
+    float depth = INFINITY;
+    for (int i = 0; i < 3; ++i) {
+        depth = std::min(depth, axisOf(h, i) - std::fabs(axisOf(p, i) + t * axisOf(d, i)));
+    }
+    return depth;
+}
+
+// The t in [0, 1] whose point lies deepest in the box. The depth is the smallest of the per-axis
+// depths, each a tent in t; its maximum sits at an end, at a tent's peak, or where two meet.
+float deepestInBox(Vec3 p, Vec3 d, Vec3 h) {
+    float ts[20] = {0, 1};
+    int n = 2;
+    auto consider = [&](float t) {
+        if (t > 0 && t < 1) {
+            ts[n++] = t;
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(axisOf(d, i)) > kTiny) {
+            consider(-axisOf(p, i) / axisOf(d, i));
+        }
+        for (int j = i + 1; j < 3; ++j) {
+            for (float si : {-1.0f, 1.0f}) {
+                for (float sj : {-1.0f, 1.0f}) {
+                    float denom = si * axisOf(d, i) - sj * axisOf(d, j);
+                    if (std::fabs(denom) > kTiny) {
+                        consider(((axisOf(h, i) - si * axisOf(p, i)) -
+                                  (axisOf(h, j) - sj * axisOf(p, j))) /
+                                 denom);
+                    }
+                }
+            }
+        }
+    }
+    float bestT = 0;
+    float best = -INFINITY;
+    for (int k = 0; k < n; ++k) {
+        float depth = insideDepth(p, d, h, ts[k]);
+        if (depth > best) {
+            best = depth;
+            bestT = ts[k];
         }
     }
     return bestT;
