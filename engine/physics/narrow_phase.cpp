@@ -84,7 +84,7 @@ float boxDistance2(Vec3 p, Vec3 d, Vec3 h, float t) {
 // The t in [0, 1] whose point p + t d is nearest the box [-h, h]. The squared distance is a sum
 // of per-axis quadratics that switch where the segment crosses a face plane, so it is minimised
 // exactly on each piece between those crossings.
-float nearestToBox(Vec3 p, Vec3 d, Vec3 h) {
+float nearestToBoxFullSearch(Vec3 p, Vec3 d, Vec3 h) {
     float ts[8] = {0, 1};
     int n = 2;
     for (int i = 0; i < 3; ++i) {
@@ -127,6 +127,56 @@ float nearestToBox(Vec3 p, Vec3 d, Vec3 h) {
         float t = qa > kTiny ? Clamp(-qb / (2 * qa), t0, t1) : t0;
         for (float candidate : {t, t1}) {
             float dist2 = boxDistance2(p, d, h, candidate);
+            if (dist2 < best) {
+                best = dist2;
+                bestT = candidate;
+            }
+        }
+    }
+    return bestT;
+}
+
+// The same search along one axis alone, for a segment that runs along that axis of the box and
+// lies within the box's extent on the other two (a capsule standing on a ground, the common
+// case): there the other axes add nothing to any crossing, distance or quadratic of the full
+// search, so these are its very operations on the one axis left, and give its t to the bit.
+float nearestToBoxAlong(float p, float d, float h) {
+    float ts[4] = {0, 1};
+    int n = 2;
+    if (!(std::fabs(d) < kTiny)) {
+        for (float side : {-1.0f, 1.0f}) {
+            float t = (side * h - p) / d;
+            if (t > 0 && t < 1) {
+                ts[n++] = t;
+            }
+        }
+    }
+    for (int i = 1; i < n; ++i) {
+        for (int j = i; j > 0 && ts[j - 1] > ts[j]; --j) {
+            std::swap(ts[j - 1], ts[j]);
+        }
+    }
+    auto distance2 = [&](float t) {
+        float excess = std::fabs(p + t * d) - h;
+        return excess > 0 ? excess * excess : 0.0f;
+    };
+    float bestT = 0;
+    float best = distance2(0);
+    for (int k = 0; k + 1 < n; ++k) {
+        float t0 = ts[k];
+        float t1 = ts[k + 1];
+        float mid = (t0 + t1) * 0.5f;
+        float qa = 0;
+        float qb = 0;
+        float at = p + mid * d;
+        if (at > h || at < -h) {
+            float face = at > h ? h : -h;
+            qa += d * d;
+            qb += 2 * d * (p - face);
+        }
+        float t = qa > kTiny ? Clamp(-qb / (2 * qa), t0, t1) : t0;
+        for (float candidate : {t, t1}) {
+            float dist2 = distance2(candidate);
             if (dist2 < best) {
                 best = dist2;
                 bestT = candidate;
@@ -195,7 +245,7 @@ std::optional<ShapeContact> capsuleBox(const CapsuleShape& cap, const BoxShape& 
     Vec3 d = toBox(cap.b - cap.a);
     Vec3 h = box.halfSize;
     const bool isSphere = Dot(d, d) < kTiny;
-    float t = isSphere ? 0.0f : nearestToBox(p, d, h);
+    float t = isSphere ? 0.0f : detail::SegmentNearestToBox(p, d, h);
     Vec3 q = p + d * t;
     Vec3 onBox{Clamp(q.x, -h.x, h.x), Clamp(q.y, -h.y, h.y), Clamp(q.z, -h.z, h.z)};
     float dist = Distance(q, onBox);
@@ -285,6 +335,31 @@ ShapeContact flipped(ShapeContact c) {
 }
 
 }  // namespace
+
+namespace detail {
+
+float SegmentNearestToBox(Vec3 p, Vec3 d, Vec3 h) {
+    // An axis the segment does not run along, and within the box's extent, is left out.
+    int along = -1;
+    int leftOut = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (axisOf(d, i) == 0 && std::fabs(axisOf(p, i)) <= axisOf(h, i)) {
+            ++leftOut;
+        } else {
+            along = i;
+        }
+    }
+    if (leftOut == 2) {
+        return nearestToBoxAlong(axisOf(p, along), axisOf(d, along), axisOf(h, along));
+    }
+    return nearestToBoxFullSearch(p, d, h);
+}
+
+float SegmentNearestToBoxFullSearch(Vec3 p, Vec3 d, Vec3 h) {
+    return nearestToBoxFullSearch(p, d, h);
+}
+
+}  // namespace detail
 
 std::optional<ShapeContact> FindContact(const WorldShape& a, const WorldShape& b, float skin) {
     using Kind = WorldShape::Kind;

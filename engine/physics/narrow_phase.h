@@ -18,4 +18,13 @@ struct ShapeContact {
 // Box against box is exact about touching; its point is an estimate inside the overlap.
 std::optional<ShapeContact> FindContact(const WorldShape& a, const WorldShape& b, float skin);
 
+namespace detail {
+// The t in [0, 1] whose point p + t d is nearest the box [-h, h] (box space), as capsule against
+// box looks for it: along one axis alone when the segment runs along it within the box's extent
+// on the other two, else by the search over all three. Both give the same t to the bit; the
+// second is here so that tests can hold the first to it.
+float SegmentNearestToBox(Vec3 p, Vec3 d, Vec3 h);
+float SegmentNearestToBoxFullSearch(Vec3 p, Vec3 d, Vec3 h);
+}  // namespace detail
+
 }  // namespace engine

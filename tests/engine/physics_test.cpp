@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <set>
@@ -786,6 +788,37 @@ TEST(NarrowPhaseTest, ContactDepthAndNormalPerShapePair) {
         EXPECT_NEAR(contact->depth, c.depth, 1e-4f);
         expectNear(contact->normal, c.normal);
         EXPECT_TRUE(c.a.Bounds().Expanded(1e-3f).Overlaps({contact->point, contact->point}));
+    }
+}
+
+// A capsule standing along one axis of a box, within the box's extent on the other two (a unit on
+// the ground), is looked at along that axis alone: the point it finds must be the full search's,
+// to the bit, wherever the segment lies along the axis (above, across a face, inside, below) and
+// at the very edge of the extent.
+TEST(NarrowPhaseTest, CapsuleAlongABoxAxisFindsTheFullSearchsPointToTheBit) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> along(-4, 4);
+    std::uniform_real_distribution<float> across(-1, 1);
+    std::uniform_real_distribution<float> half(0.05f, 3);
+    auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    for (int i = 0; i < 20000; ++i) {
+        const int axis = i % 3;
+        const Vec3 h{half(random), half(random), half(random)};
+        float p[3];
+        float d[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            const float extent = k == 0 ? h.x : (k == 1 ? h.y : h.z);
+            // Inside the extent across, now and then exactly on its edge or at a negative zero.
+            p[k] = i % 17 == 0 ? extent : (i % 19 == 0 ? -0.0f : across(random) * extent);
+        }
+        p[axis] = along(random);
+        d[axis] = i % 23 == 0 ? 0.0f : along(random);
+        const Vec3 start{p[0], p[1], p[2]};
+        const Vec3 run{d[0], d[1], d[2]};
+        EXPECT_EQ(bits(engine::detail::SegmentNearestToBox(start, run, h)),
+                  bits(engine::detail::SegmentNearestToBoxFullSearch(start, run, h)))
+            << "axis " << axis << " start " << start.x << " " << start.y << " " << start.z
+            << " run " << run.x << " " << run.y << " " << run.z;
     }
 }
 
