@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/runtime/engine_install.h"
 #include "engine/runtime/frame_loop.h"
@@ -40,7 +43,10 @@ std::filesystem::path EngineTest::UseScratchAssets() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        scratch_ = std::filesystem::temp_directory_path() / ("inkhold-test-" + name);
+        // The process id keeps two suites running at once (two builds, two checkouts) out of
+        // each other's folders.
+        scratch_ = std::filesystem::temp_directory_path() /
+                   ("inkhold-test-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(scratch_);
         std::filesystem::create_directories(scratch_ / "Resources");
         std::filesystem::create_directories(scratch_ / "Scenes");
