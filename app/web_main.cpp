@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/web_hooks.h"
+#include "app/web_page.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/openal/openal_mixer.h"
 #include "engine/core/log.h"
@@ -93,6 +94,7 @@ void runFrame() {
     engine::FrameLoop::RunFrame(delta);
     session.window->SwapBuffers();
     app::WebHooks::AfterFrame(emscripten_get_now() - started);
+    app::WebPage::TellOfBattle();
     if (!session.drewFirstFrame) {
         session.drewFirstFrame = true;
         tellPageFirstFrame();
@@ -111,7 +113,7 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
     } else {
         engine::Suspension::Release(kHiddenReason);
     }
-    app::WebHooks::TellPageOfBattle();
+    app::WebPage::TellOfBattle();
     return EM_FALSE;
 }
 
