@@ -970,27 +970,44 @@ async function playerPageFlow(browser) {
   server.close();
 }
 
-// A browser without WebGL2 gets a message on the page, not a game on WebGL1.
-async function noWebGl2Flow(browser, url) {
+// A browser without what the game needs gets a message on the page, not a game that cannot run:
+// without WebGL2 (not a game on WebGL1), or without WebAssembly's own exceptions (an older one).
+const kMissing = [
+  {
+    name: "WebGL2",
+    says: "WebGL2",
+    take: () => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        window.inkholdContextsAsked.push(kind);
+        return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
+      };
+    },
+  },
+  {
+    name: "WebAssembly's own exceptions",
+    says: "newer browser",
+    take: () => {
+      const validate = WebAssembly.validate;
+      // The page's check is the one module made of so few bytes.
+      WebAssembly.validate = (bytes) => bytes.length > 64 && validate(bytes);
+    },
+  },
+];
+
+async function missingFeatureFlow(browser, url, missing) {
   const context = await browser.newContext(kPhone);
-  await context.addInitScript(() => {
-    window.inkholdContextsAsked = [];
-    const getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-      window.inkholdContextsAsked.push(kind);
-      return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
-    };
-  });
+  await context.addInitScript(`window.inkholdContextsAsked = []; (${missing.take})();`);
   const page = await context.newPage();
   const requested = [];
   page.on("request", (request) => requested.push(new URL(request.url()).pathname));
-  await flow("a browser without WebGL2", [
+  await flow(`a browser without ${missing.name}`, [
     ["the page says so and does not start the game", async () => {
       await page.goto(url);
       const message = page.locator("#failure-text");
       await message.waitFor({ state: "visible", timeout: 10000 });
       const text = await message.textContent();
-      expect(text.includes("WebGL2"), `the page says "${text}"`);
+      expect(text.includes(missing.says), `the page says "${text}"`);
       await sleep(500);
       const asked = await page.evaluate(() => window.inkholdContextsAsked);
       expect(!requested.includes("/inkhold_web.js"), "the game was loaded anyway");
@@ -1025,7 +1042,9 @@ async function main() {
       await badInputFlow(browser, url);
       await twoTabsFlow(browser, url);
       await downloadFailureFlow(browser, url);
-      await noWebGl2Flow(browser, url);
+      for (const missing of kMissing) {
+        await missingFeatureFlow(browser, url, missing);
+      }
       for (const device of kLayoutDevices) {
         const { steps, close } = await layoutSteps(browser, url, device, outDir);
         try {
