@@ -1,13 +1,14 @@
-// The page around the game: checks for WebGL2, sizes the canvas (the whole screen in portrait, a
-// 9:16 column on a landscape screen; its backing store in device pixels), downloads the game's
-// files and shows how far it got, shows failures in words a player understands (with a Retry
-// button; the details go to the console), resumes sound on the first touch or click, keeps the
-// page from scrolling, zooming or selecting, and starts inkhold_web.js. Its steps are performance
-// marks, for whoever measures the start: "inkhold-compiled", "inkhold-downloaded",
-// "inkhold-first-frame" (of the start scene) and "inkhold-first-screen" (the one after it). Polite to a phone: sound is suspended while the page is hidden, the
-// screen is kept awake while a battle runs, and the first touch asks for full screen held upright
-// where the browser allows it. Runs on the browser's event loop; the game's frames run on its animation
-// frames.
+// The page around the game: checks what the page's head found the browser to have, sizes the
+// canvas (the whole screen in portrait, a 9:16 column on a landscape screen; its backing store in
+// device pixels), downloads the game's files and fills the loading screen's bar as they arrive,
+// shows failures in words a player understands (with a Retry button; the details go to the
+// console), resumes sound on the first touch or click, keeps the page from scrolling, zooming or
+// selecting, and starts inkhold_web.js. Polite to a phone: sound is suspended while the page is
+// hidden, the screen is kept awake while a battle runs, and the first touch asks for full screen
+// held upright where the browser allows it. Its steps are performance marks, for whoever measures
+// the start: "inkhold-compiled", "inkhold-downloaded", "inkhold-first-frame" (of the start scene)
+// and "inkhold-first-screen" (the one after it). Runs on the browser's event loop; the game's
+// frames run on its animation frames.
 "use strict";
 
 (function () {
