@@ -65,7 +65,7 @@ add_custom_command(OUTPUT ${INKHOLD_WEB_SHELL_STAMP}
                    COMMAND ${CMAKE_COMMAND} -E touch ${INKHOLD_WEB_SHELL_STAMP}
                    DEPENDS ${INKHOLD_WEB_SHELL} ${INKHOLD_WEB_HOOKS_SCRIPT}
                            ${PROJECT_SOURCE_DIR}/cmake/web_test_page.cmake
-                   COMMENT "Copying the page shell into ${INKHOLD_WEB_PAGE} and ${INKHOLD_WEB_TEST_PAGE}")
+                   COMMENT "Copying the page shell into both pages")
 add_custom_target(inkhold_web_shell DEPENDS ${INKHOLD_WEB_SHELL_STAMP})
 
 # The icons phones ask for (the install prompt's 192 and the splash screen's 512, the iPhone's
@@ -88,7 +88,8 @@ function(inkhold_web_page target program folder)
     set(icon ${folder}/icon-${size}.png)
     add_custom_command(OUTPUT ${icon}
                        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-                       COMMAND ${INKHOLD_RSVG_CONVERT} -w ${size} -h ${size} -o ${icon} ${INKHOLD_WEB_ICON}
+                       COMMAND ${INKHOLD_RSVG_CONVERT} -w ${size} -h ${size} -o ${icon}
+                               ${INKHOLD_WEB_ICON}
                        DEPENDS ${INKHOLD_WEB_ICON}
                        COMMENT "Rendering the ${size} pixel icon into ${folder}"
                        VERBATIM)
