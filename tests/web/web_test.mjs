@@ -914,7 +914,8 @@ async function playerPageFlow(browser) {
         functions: names.filter((name) => typeof Module["_" + name] !== "undefined"),
         scripts: [...document.scripts].map((script) => script.src.split("/").pop()),
       }), hooks);
-      expect(onPage.hooks === "undefined", `window.inkhold is ${onPage.hooks} on the player's page`);
+      expect(onPage.hooks === "undefined",
+             `window.inkhold is ${onPage.hooks} on the player's page`);
       expect(onPage.functions.length === 0, `the player's page offers ${onPage.functions}`);
       expect(!onPage.scripts.includes("hooks.js") && !requested.includes("/hooks.js"),
              `the player's page loads ${onPage.scripts}`);
