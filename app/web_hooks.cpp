@@ -12,17 +12,15 @@
 #include "app/bot/battle_bot.h"
 #include "app/script/json_out.h"
 #include "app/script/snapshot.h"
+#include "app/web_page.h"
 #include "engine/core/object.h"
 #include "engine/input/pointer.h"
 #include "engine/render/camera.h"
-#include "engine/time/suspension.h"
 #include "engine/ui/layout_audit.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/safe_area.h"
 #include "game/battle/base_unit.h"
 #include "game/battle/castal.h"
 #include "game/battle/unit_manager.h"
-#include "game/core/game_controller.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
@@ -36,7 +34,6 @@ struct Hooks {
     std::string lastAnswer;                         // the text the latest call handed to the page
     std::array<double, kFramesAveraged> frameMs{};  // the latest frames' program time, a ring
     size_t framesSeen = 0;
-    bool toldBattleRunning = false;  // what the page last heard
 };
 
 Hooks* gHooks = nullptr;
@@ -62,24 +59,6 @@ void placeSide(bool enemy, int count, float zNear, float zFar) {
         }
     }
 }
-
-// A level is in play (its castle stands), counting down or running, and the game is not
-// suspended (paused, or the page hidden).
-bool battleRunning() {
-    if (engine::Suspension::Held() || !inkhold::Castal::Instance) {
-        return false;
-    }
-    const inkhold::LevelState state = inkhold::GameController::Instance().CurLevelState();
-    return state == inkhold::LevelState::CountingDown || state == inkhold::LevelState::Running;
-}
-
-// clang-format off
-EM_JS(void, tellPageBattleRunning, (int running), {
-    if (Module.inkholdBattleRunning) {
-        Module.inkholdBattleRunning(running !== 0);
-    }
-});
-// clang-format on
 
 // A screen point (pixels, origin bottom-left) as {"x", "y"}, or {"error"} saying why there is none.
 const char* answerPoint(std::optional<engine::Vec2> point, const std::string& whyNot) {
@@ -161,14 +140,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int inkhold_place_crowd(int perSide) {
     return 1;
 }
 
-// The page's safe-area insets (CSS env(safe-area-inset-*)), already in canvas pixels: what a
-// notch, rounded corners or a home indicator take from each edge of the canvas.
-extern "C" EMSCRIPTEN_KEEPALIVE void inkhold_set_safe_insets(double left, double top, double right,
-                                                             double bottom) {
-    engine::Ui::SetSafeInsets({static_cast<float>(left), static_cast<float>(top),
-                               static_cast<float>(right), static_cast<float>(bottom)});
-}
-
 // What the layout audit finds in the UI as laid out now (engine/ui/layout_audit.h), within the
 // safe area the caller knows the device to have (insets in canvas pixels), as a JSON array of
 // texts; empty when every text and control fits. Valid until the next call.
@@ -196,7 +167,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double inkhold_frame_ms() {
 
 // 1 while a battle counts down or runs and the game is not suspended.
 extern "C" EMSCRIPTEN_KEEPALIVE int inkhold_battle_running() {
-    return battleRunning() ? 1 : 0;
+    return app::WebPage::BattleRunning() ? 1 : 0;
 }
 
 namespace app::WebHooks {
@@ -226,15 +197,6 @@ void BeforeFrame() {
 void AfterFrame(double programMs) {
     gHooks->frameMs[gHooks->framesSeen % kFramesAveraged] = programMs;
     ++gHooks->framesSeen;
-    TellPageOfBattle();
-}
-
-void TellPageOfBattle() {
-    const bool running = battleRunning();
-    if (running != gHooks->toldBattleRunning) {
-        gHooks->toldBattleRunning = running;
-        tellPageBattleRunning(running ? 1 : 0);
-    }
 }
 
 }  // namespace app::WebHooks

@@ -1,9 +1,9 @@
-// What the web page and its browser tests reach in the running game, as exported C functions
-// (wrapped by web/shell.js as window.inkhold): state snapshots as JSON, where a UI object or a
-// ground point is on the screen, the battle bot switched on and off, the count of presses that
-// reached the game, a crowd of units for measuring frames, the page's safe-area insets and the
-// layout audit, the program's own time per frame, and whether a battle runs (the page holds the
-// screen awake while it does).
+// What the browser tests reach in the running game, as exported C functions (wrapped by
+// web/test/hooks.js as window.inkhold on the test page): state snapshots as JSON, where a UI
+// object or a ground point is on the screen, the battle bot switched on and off, the count of
+// presses that reached the game, a crowd of units for measuring frames, the layout audit, the
+// program's own time per frame, and whether a battle runs. Linked into the test page's program
+// only (web_hooks.cpp); the player's program links web_hooks_none.cpp, whose calls do nothing.
 // One set per page, made before the boot (the snapshots capture the log from then on); main
 // thread, read between frames.
 #pragma once
@@ -17,9 +17,7 @@ void AfterBoot();
 // Before each frame: the bot queues its pointer events when it plays.
 void BeforeFrame();
 // After each frame, with the milliseconds the program spent on it (its own work, not the wait for
-// the browser's next animation frame). Also tells the page when a battle starts or stops running.
+// the browser's next animation frame).
 void AfterFrame(double programMs);
-// Tells the page now if a battle started or stopped running (say, as the game was suspended).
-void TellPageOfBattle();
 
 }  // namespace app::WebHooks

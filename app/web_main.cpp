@@ -4,7 +4,9 @@
 // one frame per browser animation frame on the real clock. The page (web/) sizes the canvas,
 // hosts the advertisements and shows what is loading or what failed. A hidden page suspends the
 // game (every clock held, the mix paused) until it is shown again. The debug log's info lines
-// (one per blow) stay off the browser's console; warnings and errors reach it.
+// (one per blow) stay off the browser's console; warnings and errors reach it. The same main
+// serves the player's page and the test page; only the test page's program has the browser tests'
+// hooks behind app/web_hooks.h.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "app/web_hooks.h"
+#include "app/web_page.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/openal/openal_mixer.h"
 #include "engine/core/log.h"
@@ -93,6 +96,7 @@ void runFrame() {
     engine::FrameLoop::RunFrame(delta);
     session.window->SwapBuffers();
     app::WebHooks::AfterFrame(emscripten_get_now() - started);
+    app::WebPage::TellOfBattle();
     if (!session.drewFirstFrame) {
         session.drewFirstFrame = true;
         tellPageFirstFrame();
@@ -111,7 +115,7 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
     } else {
         engine::Suspension::Release(kHiddenReason);
     }
-    app::WebHooks::TellPageOfBattle();
+    app::WebPage::TellOfBattle();
     return EM_FALSE;
 }
 

@@ -22,9 +22,12 @@ if(NOT EXISTS ${INKHOLD_NODE_PATH}/acorn)
   message(FATAL_ERROR "${INKHOLD_NODE_PATH}/acorn is missing: em++ cannot link (run scripts/setup web)")
 endif()
 
-# Content errors are thrown and caught at each hook, so exceptions must be caught on the web too.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Content errors are thrown and caught at each hook, so exceptions must be caught on the web too:
+# with WebAssembly's own exceptions, not emscripten's JavaScript ones, which route every call that
+# may throw through JavaScript (a tenth more program, gzipped, and slower calls). Browsers have
+# them since Chrome 95, Firefox 100 and Safari 15.2; web/index.html checks for them.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # Emscripten's libc++ keeps the coroutine library under std::experimental; web-compat/coroutine
 # gives it the standard names, and clang's notice that those are going away is not ours to fix.

@@ -1,12 +1,14 @@
-// The page around the game: checks for WebGL2, sizes the canvas (the whole screen in portrait, a
-// 9:16 column on a landscape screen; its backing store in device pixels), downloads the game's
-// files and shows how far it got, shows failures in words a player understands (with a Retry
-// button; the details go to the console), resumes sound on the first touch or click, keeps the
-// page from scrolling, zooming or selecting, starts inkhold_web.js, and offers window.inkhold to
-// tests and the console. Polite to a phone: sound is suspended while the page is hidden, the
-// screen is kept awake while a battle runs, and the first touch asks for full screen held upright
-// where the browser allows it. Runs on the browser's event loop; the game's frames run on its animation
-// frames.
+// The page around the game: checks what the page's head found the browser to have, sizes the
+// canvas (the whole screen in portrait, a 9:16 column on a landscape screen; its backing store in
+// device pixels), downloads the game's files and fills the loading screen's bar as they arrive,
+// shows failures in words a player understands (with a Retry button; the details go to the
+// console), resumes sound on the first touch or click, keeps the page from scrolling, zooming or
+// selecting, and starts inkhold_web.js. Polite to a phone: sound is suspended while the page is
+// hidden, the screen is kept awake while a battle runs, and the first touch asks for full screen
+// held upright where the browser allows it. Its steps are performance marks, for whoever measures
+// the start: "inkhold-compiled", "inkhold-downloaded", "inkhold-first-frame" (of the start scene)
+// and "inkhold-first-screen" (the one after it). Runs on the browser's event loop; the game's
+// frames run on its animation frames.
 "use strict";
 
 (function () {
@@ -16,6 +18,8 @@
   const canvas = document.getElementById("canvas");
   const loading = document.getElementById("loading");
   const loadingText = document.getElementById("loading-text");
+  const loadingBar = document.getElementById("loading-bar");
+  const loadingFill = document.getElementById("loading-fill");
   const failure = document.getElementById("failure");
   const failureText = document.getElementById("failure-text");
   const retryButton = document.getElementById("retry");
@@ -206,11 +210,14 @@
     window.visualViewport.addEventListener("resize", fit);
   }
 
-  const probe = document.createElement("canvas");
-  if (!probe.getContext("webgl2")) {
+  const kTryAnother = "Try a current Chrome, Firefox, Safari (15.2 or later) or Edge";
+  if (!window.inkholdSupport.webGl2) {
     showFailure("Inkhold needs WebGL2, which this browser does not offer or has turned off. " +
-                "Try a current Chrome, Firefox, Safari (15 or later) or Edge, with hardware " +
-                "acceleration on.");
+                kTryAnother + ", with hardware acceleration on.");
+    return;
+  }
+  if (!window.inkholdSupport.exceptions) {
+    showFailure("Inkhold needs a newer browser than this one. " + kTryAnother + ".");
     return;
   }
   fit();
@@ -229,6 +236,11 @@
   let dataBuffer = null;  // the packed content, until inkhold_web.js takes it
   let programModule = null;  // the compiled program, once it has arrived
 
+  function showLoaded(percent) {
+    loadingFill.style.width = percent + "%";
+    loadingBar.setAttribute("aria-valuenow", String(percent));
+  }
+
   function showProgress() {
     let loaded = 0;
     let total = 0;
@@ -237,6 +249,7 @@
       total += downloads[name] ? Math.max(downloads[name].total, downloads[name].loaded) : 0;
     }
     const percent = total > 0 ? Math.min(99, Math.floor(100 * loaded / total)) : 0;
+    showLoaded(percent);
     loadingText.textContent = "Loading… " + percent + "%";
   }
 
@@ -332,6 +345,7 @@
     }
     try {
       programModule = await (compiling || WebAssembly.compile(bytes));
+      performance.mark("inkhold-compiled");
     } catch (error) {
       // Whatever arrived is not the game's program (a proxy's error page, say).
       throw new Error(kProgram + " does not compile: " + error.message);
@@ -358,12 +372,11 @@
                   loadGame);
       return;
     }
+    showLoaded(100);
     loadingText.textContent = "Starting…";
+    performance.mark("inkhold-downloaded");
     startScript();
   }
-
-  let firstFrame;
-  const firstFrameDrawn = new Promise((resolve) => { firstFrame = resolve; });
 
   // The engine's log comes on stderr as "[info] ...", "[warning] ...", "[error] ...".
   function printLog(text) {
@@ -397,12 +410,13 @@
     // From the first frame on the game's window owns the canvas; the loading notice stays over
     // it until the first screen past the start one is drawn, so that no empty frame shows.
     inkholdFirstFrame: () => {
+      performance.mark("inkhold-first-frame");
       started = true;
       fit();
     },
     inkholdFirstScreenShown: () => {
       loading.hidden = true;
-      firstFrame(performance.now());
+      performance.mark("inkhold-first-screen");
       keepForOffline();
     },
     inkholdBattleRunning: (running) => {
@@ -428,54 +442,5 @@
     return Module.ccall(name, returns, types || [], args || []);
   }
 
-  // A screen point of the game (pixels, origin bottom-left) as page coordinates (CSS pixels).
-  function onPage(answer) {
-    const point = JSON.parse(answer);
-    if (point.error) {
-      throw new Error(point.error);
-    }
-    const rect = canvas.getBoundingClientRect();
-    return {
-      x: rect.left + point.x * rect.width / canvas.width,
-      y: rect.top + (canvas.height - point.y) * rect.height / canvas.height,
-    };
-  }
-
-  window.inkhold = {
-    // Resolves with the page's time (ms since navigation) when the first screen has been drawn.
-    ready: firstFrameDrawn,
-    // The game's state now and what it reported since the previous snapshot.
-    snapshot: () => JSON.parse(call("inkhold_snapshot", "string")),
-    // Where the centre of a UI object ("MainUI/StartGameBtn") is on the page; throws if none.
-    uiPoint: (path) => onPage(call("inkhold_ui_point", "string", ["string"], [path])),
-    // Where a ground point of the battlefield is on the page; throws if off camera.
-    groundPoint: (x, y, z) => onPage(call("inkhold_ground_point", "string",
-                                          ["number", "number", "number"], [x, y, z])),
-    // The battle bot plays while on: it draws strokes whenever a level counts down or runs.
-    autoplay: (on, seed) => call("inkhold_autoplay", null, ["number", "number"],
-                                 [on ? 1 : 0, seed || 1]),
-    // What the game's layout audit finds on the screen now, within the safe area a test knows
-    // the device to have ({left, top, right, bottom} in canvas pixels): a list of texts.
-    layoutProblems: (insets) => JSON.parse(call(
-        "inkhold_layout_problems", "string", ["number", "number", "number", "number"],
-        [insets.left, insets.top, insets.right, insets.bottom])),
-    // Presses that reached the game since the page loaded, touch and mouse alike.
-    presses: () => call("inkhold_presses", "number"),
-    // A steady crowd of perSide units on each side of the running level; false outside a level.
-    placeCrowd: (perSide) => call("inkhold_place_crowd", "number", ["number"], [perSide]) === 1,
-    // The states of the page's sound ("suspended" until the first touch or click, "running").
-    soundStates: () => audioContexts.map((context) => context.state),
-    // The program's own milliseconds per frame, averaged over the latest frames.
-    frameMs: () => call("inkhold_frame_ms", "number"),
-    // Whether a battle runs, not suspended (the screen is kept awake meanwhile).
-    battleRunning: () => call("inkhold_battle_running", "number") === 1,
-  };
-
-  // The script is small: asked for now, it is at hand when the big files have arrived.
-  const preload = document.createElement("link");
-  preload.rel = "preload";
-  preload.as = "script";
-  preload.href = kScript;
-  document.head.appendChild(preload);
   loadGame();
 })();

@@ -40,8 +40,9 @@ export function sleep(ms) {
   return new Promise((done) => setTimeout(done, ms));
 }
 
-// Loads the page and waits for the game's first frame. Answers the page's time of that frame
-// (ms since navigation). Fails with the page's own message when it shows a failure.
+// Loads the page and waits for the game's first screen (the one after the start scene). Answers
+// the page's time of it (ms since navigation, its "inkhold-first-screen" mark). Fails with the
+// page's own message when it shows a failure. Works on the player's page and the test page alike.
 export async function openGame(page, url, timeoutMs = 60000) {
   await page.goto(url);
   await page.waitForFunction(
@@ -54,7 +55,15 @@ export async function openGame(page, url, timeoutMs = 60000) {
   if (failure !== null) {
     throw new Error(`the page failed: ${failure}`);
   }
-  return page.evaluate(() => window.inkhold.ready);
+  return firstScreenTime(page);
+}
+
+// The page's time of its first screen, once drawn.
+export async function firstScreenTime(page, timeoutMs = 60000) {
+  const mark = "inkhold-first-screen";
+  await page.waitForFunction((name) => performance.getEntriesByName(name).length > 0, mark,
+                             { timeout: timeoutMs });
+  return page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, mark);
 }
 
 // The game on one page: snapshots (their reports gathered across calls), waits, and touches.

@@ -1,10 +1,12 @@
-// Figures of the web build for the release notes: the sizes of what a browser downloads (raw,
-// gzip and Brotli), the time from navigation to the first frame on localhost and over throttled
-// networks (Chromium's network emulation, answers compressed), and frames per second with the
-// program's own milliseconds per frame in headless Chromium (SwiftShader, no GPU) on two phones,
-// on the main screen and in a level with 10, 100 and 300 units. Measures only; it checks nothing.
+// Figures of the web build for the release notes: the sizes of what a browser downloads of the
+// player's page (raw, gzip and Brotli), the time from navigation to its first screen on localhost
+// and over throttled networks (Chromium's network emulation, answers compressed) with where that
+// time went, and frames per second with the program's own milliseconds per frame in headless
+// Chromium (SwiftShader, no GPU) on two phones, on the main screen and in a level with 10, 100 and
+// 300 units (on the test page, whose hooks place the units). Measures only; it checks nothing.
 //
-//   node tests/web/figures.mjs --page build/web/page [--seconds 10]
+//   node tests/web/figures.mjs --page build/web/page --test-page build/web/test-page
+//                              [--seconds 10] [--loads 3] [--no-frames]
 import { readdir, readFile } from "node:fs/promises";
 import { join, resolve } from "node:path";
 import { brotliCompressSync, constants as zlib, gzipSync } from "node:zlib";
@@ -17,7 +19,10 @@ function option(name, fallback) {
   return at >= 0 && process.argv[at + 1] ? process.argv[at + 1] : fallback;
 }
 const pageDir = resolve(option("--page", "build/web/page"));
+const testPageDir = resolve(option("--test-page", "build/web/test-page"));
 const seconds = Number(option("--seconds", "10"));
+const loads = Math.max(1, Number(option("--loads", "3")));
+const withFrames = !process.argv.includes("--no-frames");
 const kCrowds = [10, 100, 300];  // units in the level, both sides together
 const kPhones = [{ width: 360, height: 800 }, { width: 390, height: 844 }];
 // Download speed in bits a second and latency in milliseconds.
@@ -42,21 +47,63 @@ async function sizes() {
   console.log(`  ${"all".padEnd(22)} ${all.map((size) => kib(size).padStart(9)).join(" / ")}`);
 }
 
-// The first frame of a fresh profile over an emulated network, the answers compressed.
-async function firstFrameOver(browser, url, network) {
+// The steps of a load, in ms since navigation: the page itself, each of the big files from asking
+// to its last byte, and the marks the page sets as the game starts.
+async function timeline(page) {
+  return page.evaluate(() => {
+    const at = (ms) => Math.round(ms);
+    const steps = [];
+    const html = performance.getEntriesByType("navigation")[0];
+    steps.push(["index.html", at(html.startTime), at(html.responseEnd)]);
+    for (const entry of performance.getEntriesByType("resource")) {
+      const name = entry.name.split("/").pop();
+      if (name.startsWith("inkhold_web.")) {
+        steps.push([name, at(entry.startTime), at(entry.responseEnd)]);
+      }
+    }
+    for (const mark of performance.getEntriesByType("mark")) {
+      if (mark.name.startsWith("inkhold-")) {
+        steps.push([mark.name.slice("inkhold-".length), at(mark.startTime)]);
+      }
+    }
+    return steps.map(([what, from, to]) => (to === undefined ? `${what} ${from}`
+                                                             : `${what} ${from}-${to}`));
+  });
+}
+
+// The first screen of a fresh profile, over an emulated network when one is given (the answers
+// compressed), with its timeline.
+async function firstScreen(browser, url, network) {
   const context = await browser.newContext(kPhone);
   const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send("Network.enable");
-  await cdp.send("Network.emulateNetworkConditions", {
-    offline: false,
-    latency: network.latency,
-    downloadThroughput: network.bits / 8,
-    uploadThroughput: network.bits / 8,
-  });
+  if (network) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", {
+      offline: false,
+      latency: network.latency,
+      downloadThroughput: network.bits / 8,
+      uploadThroughput: network.bits / 8,
+    });
+  }
   const ms = await openGame(page, url, 120000);
+  const steps = await timeline(page);
   await context.close();
-  return ms;
+  return { ms, steps };
+}
+
+// The median of `loads` loads, and the timeline of that one.
+async function firstScreens(browser, url, network, where) {
+  const runs = [];
+  for (let run = 0; run < loads; run++) {
+    runs.push(await firstScreen(browser, url, network));
+  }
+  const all = runs.map((run) => run.ms.toFixed(0));
+  runs.sort((a, b) => a.ms - b.ms);
+  const median = runs[Math.floor(runs.length / 2)];
+  console.log(`time to the first screen ${where} (fresh profile, ${loads} loads): median ` +
+              `${median.ms.toFixed(0)} ms (${all})`);
+  console.log(`  the median load: ${median.steps.join(", ")}`);
 }
 
 // Frames the game ran per second of the page's clock, over `seconds`.
@@ -104,32 +151,23 @@ async function fpsSeries(browser, url, device) {
 async function main() {
   await sizes();
   const { server, url } = await serve(pageDir);
+  const test = await serve(testPageDir);
   const browser = await launch();
   try {
-    const firstFrames = [];
-    for (let run = 0; run < 3; run++) {
-      const context = await browser.newContext(kPhone);
-      const page = await context.newPage();
-      firstFrames.push(await openGame(page, url));
-      await context.close();
-    }
-    firstFrames.sort((a, b) => a - b);
-    console.log(`time to first frame on localhost (fresh profile, 3 loads): median ` +
-                `${firstFrames[1].toFixed(0)} ms (${firstFrames.map((ms) => ms.toFixed(0))})`);
+    await firstScreens(browser, url, null, "on localhost");
     for (const network of kNetworks) {
-      const ms = await firstFrameOver(browser, url, network);
-      console.log(`time to first frame at ${network.name} (fresh profile, compressed): ` +
-                  `${ms.toFixed(0)} ms`);
+      await firstScreens(browser, url, network, `at ${network.name}, compressed`);
     }
 
     // Two device pixels a CSS pixel, as phones have: SwiftShader fills them on the CPU, which a
     // phone's GPU does not, so the frame rates here are a floor.
-    for (const viewport of kPhones) {
-      await fpsSeries(browser, url, { ...kPhone, viewport });
+    for (const viewport of withFrames ? kPhones : []) {
+      await fpsSeries(browser, test.url, { ...kPhone, viewport });
     }
   } finally {
     await browser.close();
     server.close();
+    test.server.close();
   }
 }
 

@@ -1,9 +1,11 @@
-// The browser test of the web build: the built page served on a free port of 127.0.0.1 and
-// played in Debian's headless Chromium as a phone (touch, two device pixels a CSS pixel). Each
-// flow runs its steps in order and skips the rest of its steps after a failure. Exits 1 when a
-// step failed, 2 when it could not start. Screenshots are written for people to look at.
+// The browser test of the web build: the built pages served on free ports of 127.0.0.1 and
+// played in Debian's headless Chromium as a phone (touch, two device pixels a CSS pixel). Most
+// flows drive the test page (the player's page with the tests' hooks); the player's page itself is
+// checked for having none, and its install and offline visits are tried. Each flow runs its steps
+// in order and skips the rest of its steps after a failure. Exits 1 when a step failed, 2 when it
+// could not start. Screenshots are written for people to look at.
 //
-//   node tests/web/web_test.mjs --page build/web/page [--out DIR]
+//   node tests/web/web_test.mjs --page build/web/page --test-page build/web/test-page [--out DIR]
 import { cp, mkdtemp, mkdir, readFile, rm, writeFile } from "node:fs/promises";
 import { get as httpGet } from "node:http";
 import { tmpdir } from "node:os";
@@ -11,7 +13,8 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
 import {
-  Game, colourCount, kPhone, launch, launchPersistent, livingUnits, openGame, screenOpen, sleep,
+  Game, colourCount, firstScreenTime, kPhone, launch, launchPersistent, livingUnits, openGame,
+  screenOpen, sleep,
 } from "./browser.mjs";
 import { kLayoutDevices, layoutSteps, writeLayoutPage } from "./layout_flow.mjs";
 import { serve } from "./serve.mjs";
@@ -24,7 +27,9 @@ function option(name, fallback) {
   const at = process.argv.indexOf(name);
   return at >= 0 && process.argv[at + 1] ? process.argv[at + 1] : fallback;
 }
+// The player's page, and the test page: the same page with the tests' hooks.
 const pageDir = resolve(option("--page", join(kRepo, "build/web/page")));
+const testPageDir = resolve(option("--test-page", join(kRepo, "build/web/test-page")));
 const outDir = resolve(option("--out", join(kRepo, "build/web/test-output")));
 
 function expect(condition, message) {
@@ -440,19 +445,34 @@ async function hiddenPageFlow(browser, url) {
   await context.close();
 }
 
-// The page as an app: its manifest and icons, compressed answers, a second visit that starts and
-// plays with no server at all, and a new build taken up on the visit after it appeared. Served
-// from a copy of the page, so that the server can be stopped and the build changed.
-async function installableFlow(browser) {
+// Where the UI object at `path` is on a phone's page, as the test page says: the player's page
+// lays out the same.
+async function uiPointOnPhone(browser, testUrl, path) {
+  const context = await browser.newContext(kPhone);
+  const page = await context.newPage();
+  await openGame(page, testUrl);
+  const game = await Game.on(page);
+  await game.waitFor("the main screen", (s) => screenOpen(s, "MainUI"));
+  const point = await game.uiPoint(path);
+  await context.close();
+  return point;
+}
+
+// The player's page as an app: its manifest and icons, compressed answers, a second visit that
+// starts and plays with no server at all, and a new build taken up on the visit after it
+// appeared. Served from a copy of the player's page, so that the server can be stopped and the
+// build changed; it has no test hooks, so the game is followed through its event log on the
+// console.
+async function installableFlow(browser, testUrl) {
   const copy = await mkdtemp(join(tmpdir(), "inkhold-page-"));
   await cp(pageDir, copy, { recursive: true });
   let { server, url } = await serve(copy);
   const port = new URL(url).port;
+  const start = await uiPointOnPhone(browser, testUrl, "MainUI/StartGameBtn");
   const context = await browser.newContext(kPhone);
   const page = await context.newPage();
   const consoleLines = recordConsole(page);
   const cacheNames = () => page.evaluate(() => caches.keys());
-  let game;
   await flow("an installable page", [
     ["the manifest is valid (standalone, upright, named, coloured) and its icons load", async () => {
       await openGame(page, url);
@@ -511,10 +531,19 @@ async function installableFlow(browser) {
       server.closeAllConnections();
       await context.setOffline(true);
       await openGame(page, url);
-      game = await Game.on(page);
-      await game.waitFor("the main screen offline", (s) => screenOpen(s, "MainUI"));
-      await game.tap(await game.uiPoint("MainUI/StartGameBtn"));
-      await game.waitFor("the battle offline", (s) => s.levelState === "Running", 20000);
+      const levelStarted = () => consoleLines.some((line) => {
+        try {
+          const event = JSON.parse(line.text);
+          return event.service === "app_events" && event.name === "level_start";
+        } catch {
+          return false;
+        }
+      });
+      await (await Game.on(page)).tap(start);
+      for (const ends = Date.now() + 20000; !levelStarted() && Date.now() < ends;) {
+        await sleep(200);
+      }
+      expect(levelStarted(), "a tap on start began no level offline");
       expect(errorsIn(consoleLines).length === 0,
              `the console has errors: ${JSON.stringify(errorsIn(consoleLines))}`);
     }],
@@ -824,7 +853,7 @@ async function failThenRetry(context, url, file, fail, screenshot) {
          `the Retry button is ${JSON.stringify(box)}, too small for a thumb`);
   const game = await Game.on(page);
   await game.tap({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
-  await page.evaluate(() => window.inkhold.ready);  // the game's functions exist from then on
+  await firstScreenTime(page);  // the game's functions exist from then on
   await game.waitFor("the main screen after Retry", (s) => screenOpen(s, "MainUI"), 60000);
   const hidden = await page.evaluate(() => [document.getElementById("failure").hidden,
                                             document.getElementById("loading").hidden]);
@@ -846,27 +875,140 @@ async function failThenRetry(context, url, file, fail, screenshot) {
   await page.close();
 }
 
-// A browser without WebGL2 gets a message on the page, not a game on WebGL1.
-async function noWebGl2Flow(browser, url) {
+// The functions of the program that the test page's hooks call (web/test/hooks.js).
+async function hookFunctions() {
+  const script = await readFile(join(testPageDir, "hooks.js"), "utf8");
+  return [...new Set([...script.matchAll(/call\(\s*"(inkhold_\w+)"/g)].map((found) => found[1]))];
+}
+
+// The program's functions a page's script reaches: its glue names each one (the program's own
+// export names are shortened).
+async function programFunctions(dir) {
+  const glue = await readFile(join(dir, "inkhold_web.js"), "utf8");
+  return new Set([...glue.matchAll(/Module\["_(inkhold_\w+)"\]/g)].map((found) => found[1]));
+}
+
+// The player's page plays without the tests' hooks: neither their script, nor window.inkhold,
+// nor the program's functions behind them (which the test page has). Its loading screen, on a
+// phone over a slow network, is written to loading-phone.png.
+async function playerPageFlow(browser) {
+  const { server, url } = await serve(pageDir);
   const context = await browser.newContext(kPhone);
-  await context.addInitScript(() => {
-    window.inkholdContextsAsked = [];
-    const getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-      window.inkholdContextsAsked.push(kind);
-      return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
-    };
-  });
   const page = await context.newPage();
   const requested = [];
   page.on("request", (request) => requested.push(new URL(request.url()).pathname));
-  await flow("a browser without WebGL2", [
+  await flow("the player's page", [
+    ["has no test hooks", async () => {
+      const hooks = await hookFunctions();
+      const [testProgram, playerProgram] = await Promise.all([programFunctions(testPageDir),
+                                                              programFunctions(pageDir)]);
+      expect(hooks.length >= 5 && hooks.every((name) => testProgram.has(name)),
+             `the test page's program lacks some of its hooks ${hooks}`);
+      const shipped = hooks.filter((name) => playerProgram.has(name));
+      expect(shipped.length === 0, `the player's program has the test hooks ${shipped}`);
+      expect(playerProgram.has("inkhold_set_safe_insets"),
+             "the player's program lacks what its own page calls");
+      await openGame(page, url);
+      const onPage = await page.evaluate((names) => ({
+        hooks: typeof window.inkhold,
+        functions: names.filter((name) => typeof Module["_" + name] !== "undefined"),
+        scripts: [...document.scripts].map((script) => script.src.split("/").pop()),
+      }), hooks);
+      expect(onPage.hooks === "undefined",
+             `window.inkhold is ${onPage.hooks} on the player's page`);
+      expect(onPage.functions.length === 0, `the player's page offers ${onPage.functions}`);
+      expect(!onPage.scripts.includes("hooks.js") && !requested.includes("/hooks.js"),
+             `the player's page loads ${onPage.scripts}`);
+    }],
+    ["on a slow network its loading bar fills as the files arrive, held until the main screen",
+     async () => {
+       const phone = await browser.newContext({ ...kPhone, viewport: { width: 390, height: 844 },
+                                                deviceScaleFactor: 3 });
+       // Every value the bar shows, and whether the first screen was drawn when it went away.
+       await phone.addInitScript(() => {
+         window.inkholdLoading = { shown: [], hiddenAfterFirstScreen: null };
+         document.addEventListener("DOMContentLoaded", () => {
+           const loading = document.getElementById("loading");
+           const bar = document.getElementById("loading-bar");
+           new MutationObserver(() => {
+             const shown = window.inkholdLoading.shown;
+             const now = Number(bar.getAttribute("aria-valuenow"));
+             if (shown[shown.length - 1] !== now) {
+               shown.push(now);
+             }
+             if (loading.hidden && window.inkholdLoading.hiddenAfterFirstScreen === null) {
+               window.inkholdLoading.hiddenAfterFirstScreen =
+                   performance.getEntriesByName("inkhold-first-screen").length > 0;
+             }
+           }).observe(loading, { attributes: true, subtree: true });
+         });
+       });
+       const slow = await phone.newPage();
+       const cdp = await phone.newCDPSession(slow);
+       await cdp.send("Network.enable");
+       await cdp.send("Network.emulateNetworkConditions", {
+         offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8,
+       });
+       await slow.goto(url);
+       await slow.waitForFunction(() => {
+         const now = Number(document.getElementById("loading-bar")?.getAttribute("aria-valuenow"));
+         return now >= 30 && now < 90;
+       }, null, { timeout: 30000 });
+       await writeFile(join(outDir, "loading-phone.png"), await slow.screenshot());
+       await firstScreenTime(slow);
+       const { shown, hiddenAfterFirstScreen } = await slow.evaluate(() => window.inkholdLoading);
+       await phone.close();
+       expect(shown.every((value, i) => i === 0 || value >= shown[i - 1]) &&
+                  shown.filter((value) => value > 0 && value < 100).length >= 3 &&
+                  shown[shown.length - 1] === 100,
+              `the bar showed ${shown}`);
+       expect(hiddenAfterFirstScreen === true,
+              `the loading screen went away ${hiddenAfterFirstScreen ? "after" : "before"} the ` +
+                  "first screen was drawn");
+     }],
+  ]);
+  await context.close();
+  server.close();
+}
+
+// A browser without what the game needs gets a message on the page, not a game that cannot run:
+// without WebGL2 (not a game on WebGL1), or without WebAssembly's own exceptions (an older one).
+const kMissing = [
+  {
+    name: "WebGL2",
+    says: "WebGL2",
+    take: () => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        window.inkholdContextsAsked.push(kind);
+        return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
+      };
+    },
+  },
+  {
+    name: "WebAssembly's own exceptions",
+    says: "newer browser",
+    take: () => {
+      const validate = WebAssembly.validate;
+      // The page's check is the one module made of so few bytes.
+      WebAssembly.validate = (bytes) => bytes.length > 64 && validate(bytes);
+    },
+  },
+];
+
+async function missingFeatureFlow(browser, url, missing) {
+  const context = await browser.newContext(kPhone);
+  await context.addInitScript(`window.inkholdContextsAsked = []; (${missing.take})();`);
+  const page = await context.newPage();
+  const requested = [];
+  page.on("request", (request) => requested.push(new URL(request.url()).pathname));
+  await flow(`a browser without ${missing.name}`, [
     ["the page says so and does not start the game", async () => {
       await page.goto(url);
       const message = page.locator("#failure-text");
       await message.waitFor({ state: "visible", timeout: 10000 });
       const text = await message.textContent();
-      expect(text.includes("WebGL2"), `the page says "${text}"`);
+      expect(text.includes(missing.says), `the page says "${text}"`);
       await sleep(500);
       const asked = await page.evaluate(() => window.inkholdContextsAsked);
       expect(!requested.includes("/inkhold_web.js"), "the game was loaded anyway");
@@ -877,14 +1019,16 @@ async function noWebGl2Flow(browser, url) {
 }
 
 async function main() {
-  try {
-    await readFile(join(pageDir, "inkhold_web.wasm"));
-  } catch {
-    console.error(`web test: ${pageDir} holds no built game (build the web preset first)`);
-    return 2;
+  for (const dir of [pageDir, testPageDir]) {
+    try {
+      await readFile(join(dir, "inkhold_web.wasm"));
+    } catch {
+      console.error(`web test: ${dir} holds no built game (build the web preset first)`);
+      return 2;
+    }
   }
   await mkdir(outDir, { recursive: true });
-  const { server, url } = await serve(pageDir);
+  const { server, url } = await serve(testPageDir);
   console.log(`web test: ${url} in ${process.env.INKHOLD_CHROMIUM || "/usr/bin/chromium"}`);
   const started = Date.now();
   try {
@@ -892,13 +1036,16 @@ async function main() {
     const browser = await launch();
     try {
       await hiddenPageFlow(browser, url);
-      await installableFlow(browser);
+      await playerPageFlow(browser);
+      await installableFlow(browser, url);
       await desktopFlow(browser, url);
       await interstitialFlow(browser, url);
       await badInputFlow(browser, url);
       await twoTabsFlow(browser, url);
       await downloadFailureFlow(browser, url);
-      await noWebGl2Flow(browser, url);
+      for (const missing of kMissing) {
+        await missingFeatureFlow(browser, url, missing);
+      }
       for (const device of kLayoutDevices) {
         const { steps, close } = await layoutSteps(browser, url, device, outDir);
         try {
