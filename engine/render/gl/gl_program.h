@@ -17,10 +17,11 @@ GLuint BuildProgram(std::string_view name, std::string_view vertexSource,
 // Logs every pending GL error with `where` and gives how many there were.
 int CheckErrors(std::string_view where);
 
-// Whether the passes of every frame ask for GL errors. Each ask waits for the GPU (a round trip
-// through the browser on WebGL), which a player's frame cannot afford; debug builds, tests and
-// the desktop keep them on (the default), the player's web page turns them off. Start-up and
-// warm-up checks run either way.
+// Whether the passes of every frame, and the warm-up draws before the first screen, ask for GL
+// errors. Each ask waits for the GPU (a round trip through the browser on WebGL), which a
+// player's frame and start cannot afford; debug builds, tests and the desktop keep them on (the
+// default), the player's web page turns them off. The checks that decide whether a renderer
+// could be made run either way.
 void SetFrameErrorChecks(bool on);
 bool FrameErrorChecks();
 // CheckErrors while the frame checks are on; 0, without asking GL, while they are off.

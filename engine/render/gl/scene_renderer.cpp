@@ -560,7 +560,7 @@ bool SceneRenderer::WarmUpNext() {
     if (drew) {
         ++s.warmUpStep;
         s.restoreDefaults();
-        CheckErrors("scene: warming up");
+        CheckFrameErrors("scene: warming up");
     }
     return drew;
 }

@@ -335,7 +335,7 @@ bool UiRenderer::WarmUpNext() {
     RenderStats ignored;
     s.drawMesh(1, 1, ignored);
     s.mesh.Clear();
-    CheckErrors("UI warming up");
+    CheckFrameErrors("UI warming up");
     return true;
 }
 
