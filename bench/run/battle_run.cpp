@@ -2,12 +2,15 @@
 // that need a process of their own: peak resident memory, and heap allocations in steady frames
 // (counted by bench/counting_allocator). Prints one line of JSON:
 //   inkhold_battle_run --per-side N [--frames F] [--plain-search | --reference-search]
-//                      [--expect-no-allocations]
+//                      [--warm-frames W] [--expect-no-allocations] [--allocation-sites K]
 // ms_per_frame is the median frame of the F measured frames in CPU time of the main thread (the
 // machine may be shared: time spent waiting for a core is not the game's), ms_wall_per_frame the
 // median in wall-clock time, digest a hash of every unit's place, facing, state and hit points
 // at the end (bench::BattleDigest): equal digests, the same battle. Exit code 1 when
 // --expect-no-allocations is given and a measured frame allocated, 2 for a usage error.
+// --warm-frames plays W more frames before measuring (pools that grow with the fight fill up);
+// --allocation-sites writes the K call stacks that allocated most in the measured frames to
+// stderr (it slows every allocation down: not for timing).
 #include <sys/resource.h>
 #include <time.h>
 
@@ -43,7 +46,8 @@ double peakResidentMegabytes() {
 int usage(const char* problem) {
     std::fprintf(stderr,
                  "inkhold_battle_run: %s\nusage: inkhold_battle_run --per-side N [--frames F] "
-                 "[--plain-search | --reference-search] [--expect-no-allocations]\n",
+                 "[--plain-search | --reference-search] [--warm-frames W] "
+                 "[--expect-no-allocations] [--allocation-sites K]\n",
                  problem);
     return 2;
 }
@@ -53,7 +57,9 @@ int usage(const char* problem) {
 int main(int argc, char** argv) {
     bench::BattleField field;
     int frames = 300;
+    int warmFrames = 0;
     bool expectNoAllocations = false;
+    int allocationSites = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -65,17 +71,27 @@ int main(int argc, char** argv) {
             field.search = bench::Search::Reference;
         } else if (arg == "--plain-search") {
             field.search = bench::Search::PlainWalk;
+        } else if (arg == "--warm-frames" && hasValue) {
+            warmFrames = std::atoi(argv[++i]);
+        } else if (arg == "--allocation-sites" && hasValue) {
+            allocationSites = std::atoi(argv[++i]);
         } else if (arg == "--expect-no-allocations") {
             expectNoAllocations = true;
         } else {
             return usage(("unknown or incomplete option \"" + arg + "\"").c_str());
         }
     }
-    if (field.perSide <= 0 || frames <= 0) {
-        return usage("--per-side and --frames need positive numbers");
+    if (field.perSide <= 0 || frames <= 0 || warmFrames < 0 || allocationSites < 0) {
+        return usage(
+            "--per-side and --frames need positive numbers, --warm-frames and "
+            "--allocation-sites none below 0");
     }
 
     bench::StartBattle(field);
+    for (int frame = 0; frame < warmFrames; ++frame) {
+        bench::RunBattleFrame();
+    }
+    bench::CountingAllocator::SetRecordingSites(allocationSites > 0);
     std::vector<double> seconds;
     std::vector<double> wallSeconds;
     seconds.reserve(static_cast<size_t>(frames));
@@ -94,6 +110,7 @@ int main(int argc, char** argv) {
         wallSeconds.push_back(std::chrono::duration<double>(end - start).count());
         framesThatAllocated += bench::CountingAllocator::Allocations() != before ? 1 : 0;
     }
+    bench::CountingAllocator::SetRecordingSites(false);
     const uint64_t digest = bench::BattleDigest();
     bench::EndBattle();
     const size_t allocations = bench::CountingAllocator::Allocations();
@@ -106,5 +123,8 @@ int main(int argc, char** argv) {
         *std::min_element(seconds.begin(), seconds.end()) * 1e3, median(wallSeconds) * 1e3,
         peakResidentMegabytes(), allocations, framesThatAllocated,
         static_cast<unsigned long long>(digest));
+    if (allocationSites > 0) {
+        bench::CountingAllocator::PrintSites(stderr, static_cast<size_t>(allocationSites));
+    }
     return expectNoAllocations && allocations > 0 ? 1 : 0;
 }

@@ -29,15 +29,19 @@ struct CrowdState {
     std::vector<Ref<NavGround>> grounds;
 
     // Scratch for one step, kept to save allocations: the agents still alive, then one entry per
-    // moving agent.
+    // moving agent. What the step reads agent by agent is copied here once, packed, so that the
+    // passes and the write-back do not go back to the agents' objects, which lie all over memory.
     std::vector<NavAgent*> live;
     std::vector<NavAgent*> active;
-    std::vector<float> x, z, movedX, movedZ, radius;
+    std::vector<Transform*> transform;
+    std::vector<float> x, z, movedX, movedZ, radius, turnSpeed;
     std::vector<Vec3> velocity;
     // Whether the agent stands where the ground leaves it as it is (it was not moved since the
     // ground last let it be), so that keeping it on the ground again would change nothing.
     std::vector<uint8_t> settled;
     void resizeScratch(size_t count) {
+        transform.resize(count);
+        turnSpeed.resize(count);
         x.resize(count);
         z.resize(count);
         movedX.resize(count);
@@ -74,10 +78,18 @@ bool takesPart(const Behaviour& b) {
     return b.IsActiveAndEnabled() && !b.IsDestroying() && !b.Owner().IsDestroying();
 }
 
-// The agents' objects lie all over memory: asking for the next ones early hides the wait.
+// The agents' objects lie all over memory: asking for the next ones early hides the wait. An
+// agent spans two or three cache lines, and the step reads fields in each.
+void prefetchAgent(const NavAgent* agent) {
+    const char* first = reinterpret_cast<const char*>(agent);
+    __builtin_prefetch(first);
+    __builtin_prefetch(first + 64);
+    __builtin_prefetch(first + sizeof(NavAgent) - 1);
+}
+
 void prefetchAhead(const std::vector<NavAgent*>& agents, size_t i) {
     if (i + 8 < agents.size()) {
-        __builtin_prefetch(agents[i + 8]);
+        prefetchAgent(agents[i + 8]);
     }
     if (i + 4 < agents.size()) {
         __builtin_prefetch(&agents[i + 4]->Owner().GetTransform());
@@ -193,7 +205,10 @@ void CrowdStep::steer(CrowdState& s, const NavGround* ground, float dt) {
         }
         const size_t i = s.active.size();
         s.active.push_back(&agent);
-        const Vec3 position = agent.Owner().GetTransform().Position();
+        Transform& transform = agent.Owner().GetTransform();
+        s.transform[i] = &transform;
+        s.turnSpeed[i] = agent.angularSpeed;
+        const Vec3 position = transform.Position();
         const float radius = std::max(0.0f, agent.radius);
         // A velocity set for the frame stands in for steering, once.
         const Vec3 velocity =
@@ -316,10 +331,13 @@ void CrowdStep::separate(CrowdState& s, const NavGround* ground) {
 }
 
 void CrowdStep::writeBack(CrowdState& s, const NavGround* ground, float dt) {
-    for (size_t i = 0; i < s.active.size(); ++i) {
-        prefetchAhead(s.active, i);
-        NavAgent& agent = *s.active[i];
-        Transform& transform = agent.Owner().GetTransform();
+    const size_t count = s.active.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 8 < count) {
+            __builtin_prefetch(s.transform[i + 8], 1);
+            __builtin_prefetch(&s.active[i + 8]->velocity_, 1);
+        }
+        Transform& transform = *s.transform[i];
         Vec3 velocity = s.velocity[i];
         // Whatever held the agent back (a neighbour, an edge, a blocked shape) takes away the part
         // of its velocity that pressed into it, so that pressure does not build up frame by frame.
@@ -332,18 +350,18 @@ void CrowdStep::writeBack(CrowdState& s, const NavGround* ground, float dt) {
                 velocity -= normal * into;
             }
         }
-        agent.velocity_ = velocity;
+        s.active[i]->velocity_ = velocity;
         const float height = ground != nullptr ? ground->height : transform.Position().y;
         transform.SetPosition({s.x[i], height, s.z[i]});
 
-        if (agent.angularSpeed > 0 && Dot(velocity, velocity) > 1e-6f) {
+        if (s.turnSpeed[i] > 0 && Dot(velocity, velocity) > 1e-6f) {
             // The facing crossed with the motion (positive toward +x of +z) and along it, in x/z.
             const Quat rotation = transform.Rotation();
             const Vec3 forward = rotation * Vec3::Forward();
             const float cross = forward.z * velocity.x - forward.x * velocity.z;
             const float along = forward.x * velocity.x + forward.z * velocity.z;
             if (const std::optional<Quat> turn =
-                    s.facing.Toward(cross, along, agent.angularSpeed * dt)) {
+                    s.facing.Toward(cross, along, s.turnSpeed[i] * dt)) {
                 transform.SetRotation(*turn * rotation);
             }
         }

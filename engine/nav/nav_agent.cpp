@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/object.h"
+#include "engine/nav/agent_blocks.h"
 #include "engine/nav/crowd.h"
 #include "engine/nav/nav_ground.h"
 
@@ -28,6 +29,16 @@ float NavAgent::RemainingDistance() const {
 void NavAgent::SetVelocity(Vec3 velocity) {
     velocity_ = {velocity.x, 0, velocity.z};
     velocitySet_ = true;
+}
+
+static_assert(sizeof(NavAgent) <= AgentBlocks::kPlaceSize, "an agent must fit its place");
+
+void* NavAgent::operator new(size_t size) {
+    return AgentBlocks::Take(size);
+}
+
+void NavAgent::operator delete(void* place) {
+    AgentBlocks::Give(place);
 }
 
 void NavAgent::Created() {

@@ -45,6 +45,10 @@ class NavAgent : public Behaviour {
 
     void Created() override;
 
+    // Agents live side by side (engine/nav/agent_blocks.h), for the navigation step's walk.
+    static void* operator new(size_t size);
+    static void operator delete(void* place);
+
 private:
     friend class CrowdStep;
     Vec3 destination_;

@@ -128,6 +128,13 @@ void ParticleEffect::emit(int count) {
     if (count <= 0) {
         return;
     }
+    const size_t needed = particles_.size() + static_cast<size_t>(count);
+    if (needed > particles_.capacity()) {
+        // Doubling, but never past the cap: an effect reaches the most it can hold with one
+        // allocation instead of growing by doubling again when it fills up.
+        particles_.reserve(std::min(static_cast<size_t>(maxParticles),
+                                    std::max(needed, 2 * particles_.capacity())));
+    }
     const Transform& placement = GetTransform();
     const Mat4 toWorld = placement.LocalToWorld();
     const Quat rotation = placement.Rotation();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/error.h"
+#include "game/battle/blow_lists.h"
 #include "game/battle/unit_animation.h"
 #include "game/battle/unit_effects.h"
 
@@ -17,7 +18,6 @@ void Dragon::OnAnimAttack() {
 }
 
 void Dragon::attackTargets() {
-    mAttackTargets.clear();
     BaseUnit* target = CurTarget.get();
     if (target == nullptr || target->CurState == UnitState::Dead) {
         return;
@@ -27,8 +27,9 @@ void Dragon::attackTargets() {
     const engine::Vec3 forward = own.Forward();
     // The current target's radius (times the dragon's own scale) serves for every candidate.
     const float allowance = target->UnitRadius * own.LocalScale().z + UnitRadius;
-    opposingNear(position, AttackDistance + allowance, mCandidates);
-    for (BaseUnit* unit : mCandidates) {
+    BorrowedBlowLists lists;
+    opposingNear(position, AttackDistance + allowance, lists->candidates);
+    for (BaseUnit* unit : lists->candidates) {
         engine::Vec3 toUnit = unit->GetTransform().Position() - position;
         if (engine::Length(toUnit) - allowance > AttackDistance) {
             continue;
@@ -38,10 +39,10 @@ void Dragon::attackTargets() {
         float cosine = std::clamp(engine::Dot(engine::Normalize({toUnit.x, 0, toUnit.z}), forward),
                                   -1.0f, 1.0f);
         if (CosLowLimit <= cosine && cosine <= CosHighLimit) {
-            mAttackTargets.push_back(unit);
+            lists->victims.push_back(unit);
         }
     }
-    for (const engine::Ref<BaseUnit>& victim : mAttackTargets) {
+    for (const engine::Ref<BaseUnit>& victim : lists->victims) {
         if (BaseUnit* unit = victim.get()) {
             unit->OnDamage(Attack);
         }

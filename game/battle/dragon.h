@@ -5,8 +5,6 @@
 // "DragonAttack" and "DragonHP". Frame clock.
 #pragma once
 
-#include <vector>
-
 #include "game/battle/fighting_unit.h"
 
 namespace inkhold {
@@ -26,11 +24,6 @@ protected:
 private:
     void attackTargets();
     void showBreath();
-
-    // Reused for every blow: it stops reallocating once it has grown.
-    std::vector<engine::Ref<BaseUnit>> mAttackTargets;
-    // The search's candidates for a blow, reused the same way.
-    std::vector<BaseUnit*> mCandidates;
 };
 
 }  // namespace inkhold

@@ -1,5 +1,6 @@
 #include "game/battle/giant.h"
 
+#include "game/battle/blow_lists.h"
 #include "game/battle/unit_animation.h"
 
 namespace inkhold {
@@ -17,19 +18,19 @@ void Giant::OnAnimAttack() {
 }
 
 void Giant::attackTargets() {
-    mAttackTargets.clear();
     BaseUnit* target = CurTarget.get();
     if (target == nullptr || target->CurState == UnitState::Dead) {
         return;
     }
     const engine::Vec3 center = target->GetTransform().Position();
-    opposingNear(center, AttackArea, mCandidates);
-    for (BaseUnit* unit : mCandidates) {
+    BorrowedBlowLists lists;
+    opposingNear(center, AttackArea, lists->candidates);
+    for (BaseUnit* unit : lists->candidates) {
         if (engine::Distance(center, unit->GetTransform().Position()) <= AttackArea) {
-            mAttackTargets.push_back(unit);
+            lists->victims.push_back(unit);
         }
     }
-    for (const engine::Ref<BaseUnit>& victim : mAttackTargets) {
+    for (const engine::Ref<BaseUnit>& victim : lists->victims) {
         if (BaseUnit* unit = victim.get()) {
             unit->OnDamage(Attack);
         }

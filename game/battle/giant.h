@@ -4,8 +4,6 @@
 // registry is never changed while it is read. Stats from "GiantAttack" and "GiantHP". Frame clock.
 #pragma once
 
-#include <vector>
-
 #include "game/battle/fighting_unit.h"
 
 namespace inkhold {
@@ -25,11 +23,6 @@ protected:
 
 private:
     void attackTargets();
-
-    // Reused for every blow: it stops reallocating once it has grown.
-    std::vector<engine::Ref<BaseUnit>> mAttackTargets;
-    // The search's candidates for a blow, reused the same way.
-    std::vector<BaseUnit*> mCandidates;
 };
 
 }  // namespace inkhold

@@ -1,6 +1,7 @@
 #include "game/core/effect_pool.h"
 
 #include "engine/core/error.h"
+#include "engine/core/world.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/resources.h"
 #include "engine/time/clock.h"
@@ -20,47 +21,81 @@ void EffectPool::ResetInstance() {
     mInstance.reset();
 }
 
-engine::Transform* EffectPool::take(EffectQueue& queue, engine::Ref<const engine::Object>& temp,
-                                    const char* path) {
+namespace {
+
+// Pools up to this size grow one object at a time, as they are needed; larger ones by half of
+// what they have made each time they run dry, so that they stop growing after a few steps.
+constexpr size_t kGrowOneByOneUpTo = 32;
+
+const engine::Object& effectTemplate(engine::Ref<const engine::Object>& temp, const char* path) {
+    if (!temp) {
+        temp = engine::Resources::LoadTemplate(path);
+        if (!temp) {
+            throw engine::ContentError(path, "", "effect template not found");
+        }
+    }
+    return *temp;
+}
+
+// `count` idle copies of `effect`, made under an inactive holder so that none of them wakes
+// (shows, sounds, starts its timer) before it is handed out.
+void makeIdle(const engine::Object& effect, size_t count, EffectQueue& idle) {
+    engine::Object& holder = engine::World::Get().CreateObject("effect stock");
+    holder.SetActive(false);
+    for (size_t i = 0; i < count; ++i) {
+        engine::Object& copy = engine::Instantiate(effect, &holder);
+        copy.SetActive(false);
+        copy.SetParent(nullptr, engine::Placement::KeepWorld);
+        idle.push_back(&copy);
+    }
+    holder.Destroy();
+}
+
+}  // namespace
+
+engine::Transform* EffectPool::take(Stock& stock, const char* path) {
     engine::Object* effect = nullptr;
-    if (!queue.empty()) {
-        effect = queue.front().get();
-        queue.pop_front();
+    if (!stock.idle.empty()) {
+        effect = stock.idle.front().get();
+        stock.idle.pop_front();
     }
     if (effect == nullptr) {
-        if (!temp) {
-            temp = engine::Resources::LoadTemplate(path);
-            if (!temp) {
-                throw engine::ContentError(path, "", "effect template not found");
-            }
+        const engine::Object& temp = effectTemplate(stock.temp, path);
+        effect = &engine::Instantiate(temp);
+        ++stock.made;
+        if (stock.made > kGrowOneByOneUpTo && stock.idle.empty()) {
+            const size_t more = stock.made / 2;
+            makeIdle(temp, more, stock.idle);
+            stock.made += more;
         }
-        effect = &engine::Instantiate(*temp);
     }
     effect->SetActive(true);
     return &effect->GetTransform();
 }
 
-void EffectPool::giveBack(EffectQueue& queue, engine::Transform* t) {
+void EffectPool::giveBack(Stock& stock, engine::Transform* t) {
     t->Owner().SetActive(false);
-    queue.push_back(&t->Owner());
+    stock.idle.push_back(&t->Owner());
 }
 
 engine::Transform* EffectPool::GetHitEffect() {
-    return take(mHitEffectPool, mHitTemp, "Effects/hit");
+    return take(mHit, "Effects/hit");
 }
 void EffectPool::ReturnHitEffect(engine::Transform* hit) {
-    giveBack(mHitEffectPool, hit);
+    giveBack(mHit, hit);
 }
 engine::Transform* EffectPool::GetDieEffect() {
-    return take(mDieEffectPool, mDieTemp, "Effects/die");
+    return take(mDie, "Effects/die");
 }
 void EffectPool::ReturnDieEffect(engine::Transform* die) {
-    giveBack(mDieEffectPool, die);
+    giveBack(mDie, die);
 }
 
 void EffectPool::RecreateEffectPool() {
-    mHitEffectPool.clear();
-    mDieEffectPool.clear();
+    mHit.idle.clear();
+    mHit.made = 0;
+    mDie.idle.clear();
+    mDie.made = 0;
 }
 
 void AutoHideEffect::Enabled() {

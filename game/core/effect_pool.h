@@ -1,7 +1,8 @@
 // Pools of hit and death effects: finished effect objects wait inactive in two first-in-first-out
 // queues and are handed out again. Each effect object carries an AutoHideEffect that gives it back
 // a fixed time (real time) after it was shown. Made on first use, kept for the run; the queues
-// never destroy their objects.
+// never destroy their objects. A large pool that runs dry grows by half of what it has made, so
+// that a battle's thousands of effects are made in a few frames instead of one by one.
 #pragma once
 
 #include <memory>
@@ -33,20 +34,24 @@ public:
     // Empties both queues (their objects stay where they are).
     void RecreateEffectPool();
 
-    size_t HitQueueSize() const { return mHitEffectPool.size(); }
-    size_t DieQueueSize() const { return mDieEffectPool.size(); }
+    size_t HitQueueSize() const { return mHit.idle.size(); }
+    size_t DieQueueSize() const { return mDie.idle.size(); }
 
 private:
     EffectPool() = default;
-    static engine::Transform* take(EffectQueue& queue, engine::Ref<const engine::Object>& temp,
-                                   const char* path);
-    static void giveBack(EffectQueue& queue, engine::Transform* t);
+    // One kind of effect: its template, its idle objects, and how many it has made since the
+    // queue was last emptied.
+    struct Stock {
+        engine::Ref<const engine::Object> temp;
+        EffectQueue idle;
+        size_t made = 0;
+    };
+    static engine::Transform* take(Stock& stock, const char* path);
+    static void giveBack(Stock& stock, engine::Transform* t);
 
     static std::unique_ptr<EffectPool> mInstance;
-    engine::Ref<const engine::Object> mHitTemp;
-    EffectQueue mHitEffectPool;
-    engine::Ref<const engine::Object> mDieTemp;
-    EffectQueue mDieEffectPool;
+    Stock mHit;
+    Stock mDie;
 };
 
 class AutoHideEffect : public engine::Behaviour {

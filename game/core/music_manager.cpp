@@ -17,6 +17,8 @@ namespace {
 
 // A one-shot sound object outlives its clip by this much real time.
 constexpr float kRemoveAfterEnd = 1;
+// Up to this many of one sound at once, an object is made only when a sound needs it.
+constexpr size_t kMakeOneByOneUpTo = 32;
 
 engine::Object& makePersistentRoot(const char* name) {
     engine::Object& root = engine::World::Get().CreateObject(name);
@@ -135,13 +137,21 @@ void MusicManager::playOnce(std::string_view objectName, engine::AudioClipPtr cl
     sound.Keep(keepFor);
 }
 
-OneShotSound& MusicManager::takeOneShot(std::string_view objectName) {
+MusicManager::IdleSounds& MusicManager::idleSounds(std::string_view objectName) {
     auto idle =
         std::find_if(mIdleSounds.begin(), mIdleSounds.end(),
                      [objectName](const IdleSounds& idle) { return idle.name == objectName; });
-    while (idle != mIdleSounds.end() && !idle->sounds.empty()) {
-        OneShotSound* sound = idle->sounds.front().get();
-        idle->sounds.pop_front();
+    if (idle == mIdleSounds.end()) {
+        idle = mIdleSounds.insert(mIdleSounds.end(), IdleSounds{std::string(objectName), {}});
+    }
+    return *idle;
+}
+
+OneShotSound& MusicManager::takeOneShot(std::string_view objectName) {
+    IdleSounds& idle = idleSounds(objectName);
+    while (!idle.sounds.empty()) {
+        OneShotSound* sound = idle.sounds.front().get();
+        idle.sounds.pop_front();
         // An idle object that something else destroyed is passed over.
         if (sound != nullptr && sound->Source) {
             // Last among the sounds, as a new object would be: the root's children stay in the
@@ -151,6 +161,33 @@ OneShotSound& MusicManager::takeOneShot(std::string_view objectName) {
             return *sound;
         }
     }
+    OneShotSound& sound = makeOneShot(objectName);
+    // Many of one sound at once (a battle's hits): once more than a few play, each time they run
+    // out half as many again are made idle, so that the objects are made in a few steps instead
+    // of one whenever the crowd of sounds reaches a new peak.
+    const auto& playing = mSoundRoot->GetTransform().Children();
+    const auto playingOfName = static_cast<size_t>(
+        std::count_if(playing.begin(), playing.end(),
+                      [objectName](const engine::Object* s) { return s->Name() == objectName; }));
+    if (playingOfName > kMakeOneByOneUpTo) {
+        makeSpares(idle, playingOfName / 2);
+    }
+    return sound;
+}
+
+void MusicManager::makeSpares(IdleSounds& idle, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        engine::Object& spare = engine::World::Get().CreateObject(idle.name);
+        spare.SetActive(false);
+        auto* source = spare.AddComponent<engine::AudioSource>();
+        source->playOnAwake = false;
+        auto* oneShot = spare.AddComponent<OneShotSound>();
+        oneShot->Source = source;
+        idle.sounds.push_back(oneShot);
+    }
+}
+
+OneShotSound& MusicManager::makeOneShot(std::string_view objectName) {
     engine::AudioSource& source = makeSoundSource(objectName);
     auto* sound = source.Owner().AddComponent<OneShotSound>();
     sound->Source = &source;
@@ -166,13 +203,7 @@ void MusicManager::ReturnOneShot(OneShotSound& sound) {
     // Idle, it waits at the top level of the scene and goes with it, as pooled effects do: a
     // battle's crowd of sounds is not carried to the main screen and on.
     object.SetParent(nullptr, engine::Placement::KeepLocal);
-    auto idle =
-        std::find_if(mIdleSounds.begin(), mIdleSounds.end(),
-                     [&object](const IdleSounds& idle) { return idle.name == object.Name(); });
-    if (idle == mIdleSounds.end()) {
-        idle = mIdleSounds.insert(mIdleSounds.end(), IdleSounds{object.Name(), {}});
-    }
-    idle->sounds.push_back(&sound);
+    idleSounds(object.Name()).sounds.push_back(&sound);
 }
 
 void MusicManager::PlaySoundLoop(const std::string& name) {

@@ -73,7 +73,12 @@ private:
     // plus a second.
     void playOnce(std::string_view objectName, engine::AudioClipPtr clip);
     OneShotSound& takeOneShot(std::string_view objectName);
+    // The idle sounds of that name, an empty entry when there are none yet.
+    IdleSounds& idleSounds(std::string_view objectName);
     engine::AudioSource& makeSoundSource(std::string_view objectName);
+    OneShotSound& makeOneShot(std::string_view objectName);
+    // Idle objects for `count` more sounds of that name at once.
+    void makeSpares(IdleSounds& idle, size_t count);
     // Destroys `param` when it is a scene object that still exists; anything else is ignored.
     static void removeSound(const std::any& param);
 

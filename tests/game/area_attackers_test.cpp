@@ -10,6 +10,7 @@
 #include "battle_fixture.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/render/particle_effect.h"
+#include "game/battle/blow_lists.h"
 #include "game/battle/dragon.h"
 #include "game/battle/giant.h"
 #include "game/battle/knight.h"
@@ -36,6 +37,33 @@ protected:
     }
     static bool Struck(const BaseUnit& unit) { return unit.HP < kHP; }
 };
+
+// Every area blow fills the same shared lists. A blow struck while another holds them (from a
+// victim's hook) must get lists of its own and leave the first blow's as they were; the next blow
+// starts from empty lists that kept their room.
+TEST_F(AreaAttackerTest, ABlowInsideABlowLeavesTheOuterBlowsListsAlone) {
+    Knight& a = Unit(true, {0, 0, 1});
+    Knight& b = Unit(true, {0, 0, 2});
+    {
+        inkhold::BorrowedBlowLists outer;
+        outer->candidates.push_back(&a);
+        outer->victims.emplace_back(&a);
+        {
+            inkhold::BorrowedBlowLists inner;
+            EXPECT_TRUE(inner->candidates.empty());
+            EXPECT_TRUE(inner->victims.empty());
+            inner->candidates.push_back(&b);
+            inner->victims.emplace_back(&b);
+        }
+        EXPECT_THAT(outer->candidates, testing::ElementsAre(&a));
+        ASSERT_EQ(outer->victims.size(), 1u);
+        EXPECT_EQ(outer->victims[0].get(), &a);
+    }
+    inkhold::BorrowedBlowLists next;
+    EXPECT_TRUE(next->candidates.empty());
+    EXPECT_TRUE(next->victims.empty());
+    EXPECT_GE(next->candidates.capacity(), 1u);
+}
 
 TEST_F(AreaAttackerTest, AGiantsBlowHitsEveryOpposingUnitWithinTheAreaOfItsTarget) {
     Giant& giant = Make<Giant>(false, UnitType::Giant, {});

@@ -106,6 +106,24 @@ TEST_F(MusicManagerTest, SoundsPlayedAtOnceEachHaveAnObjectAndAllAreReused) {
     EXPECT_EQ(SoundRoot().GetTransform().Children().size(), 4u);  // three again, one new
 }
 
+// A battle's hits play hundreds of one sound at once: past a few dozen, running out of idle
+// objects makes half as many again, idle and silent, so that the next peaks reuse them.
+TEST_F(MusicManagerTest, ManyOfOneSoundAtOnceMakeIdleObjectsInSteps) {
+    MusicManager& music = MusicManager::Instance();
+    for (int i = 0; i < 33; ++i) {
+        music.PlaySound("hit");
+    }
+    EXPECT_EQ(Sounds().size(), 33u);
+    EXPECT_EQ(Voices(), 33u);  // the idle ones are silent
+    const size_t objects = engine::World::Get().ObjectCount();
+    for (int i = 0; i < 16; ++i) {
+        music.PlaySound("hit");
+    }
+    EXPECT_EQ(Sounds().size(), 49u);
+    EXPECT_EQ(Voices(), 49u);
+    EXPECT_EQ(engine::World::Get().ObjectCount(), objects);
+}
+
 TEST_F(MusicManagerTest, IdleSoundObjectsGoWithTheirSceneWhilePlayingOnesStay) {
     MusicManager& music = MusicManager::Instance();
     const double length = engine::AudioClips::Load("Audios/hit")->Length();
