@@ -20,9 +20,11 @@ struct Store {
     FreePlace* freed = nullptr;
 };
 
+// Never destroyed: agents still held by objects that statics destroy at exit (the world) give
+// their places back after every static made later than the first agent is gone.
 Store& store() {
-    static Store s;
-    return s;
+    static Store* s = new Store;
+    return *s;
 }
 
 }  // namespace

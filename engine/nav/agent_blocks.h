@@ -2,7 +2,7 @@
 // of one heap allocation each wherever the heap has room. The navigation step walks every agent
 // in creation order once a frame; packed, that walk reads memory in sequence rather than one
 // scattered object after another. A freed place is given to the next agent made. Blocks are kept
-// for the run. Main thread only.
+// for the whole process, past the destruction of statics. Main thread only.
 #pragma once
 
 #include <cstddef>
