@@ -8,7 +8,7 @@
 #include "game/core/config.h"
 #include "game/core/player_data.h"
 #include "support/game_test.h"
-#include "support/level_runner.h"
+#include "tools/balance/level_play.h"
 
 namespace {
 
@@ -19,14 +19,14 @@ protected:
         inkhold::Config::Instance().LoadAll();
     }
     struct Played {
-        testing_support::LevelResult result;
+        balance::LevelResult result;
         int soldiers = 0;
     };
     Played Play(int level, float skill) {
         inkhold::PlayerData::Instance().SetCurLevel(level);
         const int firstId = inkhold::UnitManager::Instance().NextID();
         Played played;
-        played.result = testing_support::PlayLevel({.seed = 5, .skill = skill});
+        played.result = balance::PlayLevel({.seed = 5, .skill = skill});
         played.soldiers = inkhold::UnitManager::Instance().NextID() - firstId;
         return played;
     }
