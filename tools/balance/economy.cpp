@@ -27,12 +27,14 @@ int inkPrice() {
 
 }  // namespace
 
-void PayWin(int reward, Ads ads) {
+void SimulatedPlayer::PayWin(int reward) {
     PlayerData& player = PlayerData::Instance();
-    player.SetDiamond(player.Diamond() + reward * (ads == Ads::Rewarded ? kRewardedMultiplier : 1));
+    const bool rewardRoad = ads_ == Ads::Rewarded && reward > 0;
+    player.SetDiamond(player.Diamond() + reward * (rewardRoad ? kRewardedMultiplier : 1));
+    advertisementDue_ = ads_ == Ads::Rewarded && !rewardRoad;
 }
 
-void VisitMainScreen(Ads ads) {
+void SimulatedPlayer::VisitMainScreen() {
     PlayerData& player = PlayerData::Instance();
     GameManager& game = GameManager::Instance();
     for (;;) {
@@ -48,9 +50,10 @@ void VisitMainScreen(Ads ads) {
             break;
         }
     }
-    if (ads == Ads::Never) {
+    if (!advertisementDue_) {
         return;
     }
+    advertisementDue_ = false;
     // A negative price marks the top level, which the main screen never offers for free.
     const int unitCost = unitPrice();
     const int inkCost = inkPrice();
@@ -66,10 +69,11 @@ void VisitMainScreen(Ads ads) {
 int PlayCampaign(int last, Ads ads, uint64_t seed,
                  const std::function<bool(const CampaignStep&)>& onStep) {
     PlayerData& player = PlayerData::Instance();
+    SimulatedPlayer simulated(ads);
     int won = 0;
     for (int level = 1; level <= last; ++level) {
         player.SetCurLevel(level);
-        VisitMainScreen(ads);
+        simulated.VisitMainScreen();
         CampaignStep step;
         step.level = level;
         step.diamondsBefore = player.Diamond();
@@ -84,7 +88,7 @@ int PlayCampaign(int last, Ads ads, uint64_t seed,
         }
         const bool levelWon = step.result.state == inkhold::LevelState::Win;
         if (levelWon) {
-            PayWin(step.result.reward, ads);
+            simulated.PayWin(step.result.reward);
             ++won;
         } else {
             step.tries = kCampaignTries;

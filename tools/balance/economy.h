@@ -18,14 +18,26 @@ enum class Ads { Never, Rewarded };
 // road pays this many times the level's reward.
 constexpr int kRewardedMultiplier = 2;
 
-// The win screen's road: the plain reward without advertisements, the reward road with them.
-void PayWin(int reward, Ads ads);
+// The simulated player of one campaign. With advertisements it watches one rewarded
+// advertisement per level won: on the win screen, for the reward road, where the level pays
+// anything; else on the next visit of the main screen, for a free upgrade. (The main screen offers
+// a free upgrade after every purchase that leaves a price uncovered; a player who took them all
+// would own the top levels after the first level.)
+class SimulatedPlayer {
+public:
+    explicit SimulatedPlayer(Ads ads) : ads_(ads) {}
 
-// The main screen between two levels: paid upgrades as long as one is affordable, the cheaper of
-// the two first (the unit upgrade on a tie). With advertisements, one free upgrade more where a
-// panel offers it (its price not covered), the cheaper track's: one advertisement per visit, as
-// a player who likes the free upgrades but does not sit through them one after another.
-void VisitMainScreen(Ads ads);
+    // The win screen's road: the plain reward without advertisements, the reward road with them.
+    void PayWin(int reward);
+    // The main screen between two levels: paid upgrades as long as one is affordable, the
+    // cheaper of the two first (the unit upgrade on a tie); then the free upgrade of the cheaper
+    // track whose price is not covered, if an advertisement is due.
+    void VisitMainScreen();
+
+private:
+    Ads ads_;
+    bool advertisementDue_ = false;
+};
 
 // One level of a campaign as the simulated player played it.
 struct CampaignStep {
