@@ -33,11 +33,13 @@ protected:
 };
 
 TEST_F(BotSkillTest, ALowerSkillPlaysSlowerWithFewerSoldiersAndTheSameEveryTime) {
-    const Played best = Play(8, 1.0f);
-    const Played half = Play(8, 0.5f);
-    const Played halfAgain = Play(8, 0.5f);
-    const Played least = Play(8, 0.0f);
+    // Level 3 is won even by the weakest bot, so that the runs compare wins.
+    const Played best = Play(3, 1.0f);
+    const Played half = Play(3, 0.5f);
+    const Played halfAgain = Play(3, 0.5f);
+    const Played least = Play(3, 0.0f);
     ASSERT_EQ(best.result.state, inkhold::LevelState::Win);
+    ASSERT_EQ(least.result.state, inkhold::LevelState::Win);
     EXPECT_GT(least.result.seconds, best.result.seconds);
     EXPECT_LT(least.soldiers, half.soldiers);
     EXPECT_LT(half.soldiers, best.soldiers);
