@@ -1,7 +1,7 @@
 // The campaign's difficulty rises without a cliff: measured on a coarse skill ladder with the
-// upgrades the simulated player owns at each level, no level needs more than one rung more skill
-// than the level before it. One test per block of ten (each block also looks back at the level
-// before it), so that ctest spreads them.
+// upgrades the simulated player owns at each level, no level needs more than one rung (an eighth)
+// more skill than the level before it. One test per block of ten (each block also looks back at the
+// level before it), so that ctest spreads them.
 #include <gtest/gtest.h>
 
 #include <sstream>

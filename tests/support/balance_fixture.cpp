@@ -11,7 +11,8 @@ void BalanceFixture::SetUp() {
 }
 
 const std::vector<float>& BalanceFixture::Ladder() {
-    static const std::vector<float> ladder = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+    static const std::vector<float> ladder = {0.0f,   0.125f, 0.25f,  0.375f, 0.5f,
+                                              0.625f, 0.75f,  0.875f, 1.0f};
     return ladder;
 }
 
@@ -21,7 +22,7 @@ float BalanceFixture::Difficulty() {
             return skill;
         }
     }
-    return Ladder().back() + 0.25f;
+    return Ladder().back() + (Ladder()[1] - Ladder()[0]);
 }
 
 std::string BlockName(const testing::TestParamInfo<int>& info) {

@@ -1,6 +1,8 @@
 // Fixture for the balance checks: a fresh run with the tables loaded, parameterised by a block of
 // ten levels (1 is levels 1 to 10), and the coarse skill ladder that measures a level's
-// difficulty: the lowest skill on it that wins the level with one seed.
+// difficulty: the lowest skill on it that wins the level with one seed. Its rungs are an eighth
+// apart, so that a level needing about 0.15 more skill than the one before shows as a rise of
+// two rungs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,7 +23,7 @@ protected:
     // The coarse ladder, weakest first.
     static const std::vector<float>& Ladder();
     // The lowest skill of the ladder that wins PlayerData.CurLevel with the upgrades the player
-    // owns, or, when none does, one rung above the top (1.25).
+    // owns, or, when none does, one rung above the top.
     static float Difficulty();
 };
 
