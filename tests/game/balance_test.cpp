@@ -1,54 +1,40 @@
-// Every level can be won by drawing well with the upgrades that the rewards of the levels before
-// it could have bought, and is lost when the player draws nothing.
+// Every level can be won by drawing well with the upgrades that the simulated player (the same
+// one the balance tool measures with) owns when it gets there, and is lost when the player draws
+// nothing. One test per block of ten, so that ctest spreads the blocks over the cores.
 #include <gtest/gtest.h>
 
-#include "game/core/config.h"
 #include "game/core/player_data.h"
-#include "support/game_test.h"
-#include "support/level_runner.h"
+#include "support/balance_fixture.h"
 
 namespace {
 
-using inkhold::Config;
 using inkhold::LevelState;
-using inkhold::PlayerData;
 
-class BalanceTest : public testing_support::GameTest, public testing::WithParamInterface<int> {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        Config::Instance().LoadAll();
-    }
-    // 500 to start with, then what the levels before this one pay: their gold, or for coin-box
-    // levels the least a win pays (the boxes' hit points).
-    int BudgetBefore(int level) {
-        int diamonds = 500;
-        for (int l = 1; l < level; ++l) {
-            const inkhold::JsonRecord& r = Config::Instance().RequirePlayableLevelData(l);
-            int type = r.Int("Type");
-            diamonds += type == 1 ? r.Int("Gold") : type == 2 ? r.Int("Param") : 0;
-        }
-        return diamonds;
-    }
-};
+class BalanceTest : public testing_support::BalanceFixture {};
 
 TEST_P(BalanceTest, WonByDrawingLostByStandingStill) {
-    const int level = GetParam();
-    PlayerData& player = PlayerData::Instance();
-    player.SetCurLevel(level);
-    player.SetDiamond(BudgetBefore(level));
-    testing_support::BuyUpgrades();
-
-    testing_support::LevelResult idle = testing_support::PlayLevel({.draw = false});
-    EXPECT_EQ(idle.state, LevelState::Lose)
-        << "level " << level << " after " << idle.seconds << " s without drawing";
-
-    testing_support::LevelResult played = testing_support::PlayLevel({.draw = true, .seed = 7});
-    EXPECT_EQ(played.state, LevelState::Win)
-        << "level " << level << " at unit level " << player.UnitLevel() << ", ink level "
-        << player.InkLevel() << ": " << played.strokes << " strokes, " << played.seconds << " s";
+    const int first = FirstLevel();
+    const int last = first + 9;
+    inkhold::PlayerData& player = inkhold::PlayerData::Instance();
+    int reached = balance::PlayCampaign(
+        last, balance::Ads::Never, kSeed, [&](const balance::CampaignStep& step) {
+            if (step.level < first) {
+                return true;
+            }
+            EXPECT_EQ(step.tries, 1)
+                << "level " << step.level << " at unit level " << step.unitLevel << ", ink level "
+                << step.inkLevel << ": lost " << step.tries - (step.result.state == LevelState::Win)
+                << " times";
+            balance::LevelResult idle = balance::PlayLevel({.draw = false});
+            EXPECT_EQ(idle.state, LevelState::Lose)
+                << "level " << step.level << " at unit level " << player.UnitLevel() << " after "
+                << idle.seconds << " s without drawing";
+            return true;
+        });
+    EXPECT_EQ(reached, last) << "the campaign stopped at a level lost " << balance::kCampaignTries
+                             << " times";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, BalanceTest, testing::Range(1, 21));
+INSTANTIATE_TEST_SUITE_P(EveryBlock, BalanceTest, testing::Range(1, 7), testing_support::BlockName);
 
 }  // namespace

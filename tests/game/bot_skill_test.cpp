@@ -8,7 +8,7 @@
 #include "game/core/config.h"
 #include "game/core/player_data.h"
 #include "support/game_test.h"
-#include "support/level_runner.h"
+#include "tools/balance/level_play.h"
 
 namespace {
 
@@ -19,25 +19,27 @@ protected:
         inkhold::Config::Instance().LoadAll();
     }
     struct Played {
-        testing_support::LevelResult result;
+        balance::LevelResult result;
         int soldiers = 0;
     };
     Played Play(int level, float skill) {
         inkhold::PlayerData::Instance().SetCurLevel(level);
         const int firstId = inkhold::UnitManager::Instance().NextID();
         Played played;
-        played.result = testing_support::PlayLevel({.seed = 5, .skill = skill});
+        played.result = balance::PlayLevel({.seed = 5, .skill = skill});
         played.soldiers = inkhold::UnitManager::Instance().NextID() - firstId;
         return played;
     }
 };
 
 TEST_F(BotSkillTest, ALowerSkillPlaysSlowerWithFewerSoldiersAndTheSameEveryTime) {
-    const Played best = Play(8, 1.0f);
-    const Played half = Play(8, 0.5f);
-    const Played halfAgain = Play(8, 0.5f);
-    const Played least = Play(8, 0.0f);
+    // Level 3 is won even by the weakest bot, so that the runs compare wins.
+    const Played best = Play(3, 1.0f);
+    const Played half = Play(3, 0.5f);
+    const Played halfAgain = Play(3, 0.5f);
+    const Played least = Play(3, 0.0f);
     ASSERT_EQ(best.result.state, inkhold::LevelState::Win);
+    ASSERT_EQ(least.result.state, inkhold::LevelState::Win);
     EXPECT_GT(least.result.seconds, best.result.seconds);
     EXPECT_LT(least.soldiers, half.soldiers);
     EXPECT_LT(half.soldiers, best.soldiers);

@@ -106,7 +106,7 @@ TEST_F(CastleTest, TrialTakesTheHighestLevelsHitPoints) {
     EXPECT_EQ(castle->HP, 1250);
     GameController::Instance().IsTestMaxLevel = true;
     GameController::Instance().SetCurLevelState(LevelState::CountingDown);
-    EXPECT_EQ(castle->HP, 3250);
+    EXPECT_EQ(castle->HP, 5750);  // unit level 20's
 }
 
 TEST_F(CastleTest, ClearUnitsDropsTheCastleEntryButKeepsTheCastle) {

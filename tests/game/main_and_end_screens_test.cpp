@@ -29,16 +29,16 @@ using inkhold::UIManager;
 using testing_support::ScreensTest;
 
 TEST_F(ScreensTest, PaidInkUpgradeCanSwitchTheUnitPanelToFree) {
-    player().SetDiamond(120);  // ink price 80 at level 1, unit price 100
+    player().SetDiamond(120);  // ink price 100 at level 1, unit price 100
     engine::Object& main = Screen("MainUI");
     auto& screen = *main.GetComponent<inkhold::MainUI>();
     EXPECT_TRUE(screen.InkUpgradeBtn->ActiveSelf());
     EXPECT_EQ(screen.InkLevel->text, "LV.1");
-    EXPECT_EQ(screen.InkCost->text, "80");
+    EXPECT_EQ(screen.InkCost->text, "100");
     EXPECT_TRUE(screen.UnitUpgradeBtn->ActiveSelf());
     EXPECT_EQ(screen.MonneyTxt->text, "120");  // no currency sign on this screen
     ClickPath(main, "InkPanel/InkUpgradeBtn");
-    EXPECT_EQ(player().Diamond(), 40);
+    EXPECT_EQ(player().Diamond(), 20);
     EXPECT_EQ(player().InkLevel(), 2);
     EXPECT_FALSE(screen.UnitUpgradeBtn->ActiveSelf());
     EXPECT_TRUE(screen.UnitFreeBtn->ActiveSelf());
@@ -100,7 +100,7 @@ TEST_F(ScreensTest, FreeUpgradeAfterAnAdvertisementUnlessNothingWasEarned) {
 }
 
 TEST_F(ScreensTest, StripShowsTheGroupOfTenWithTheCurrentLevelMarked) {
-    player().SetCurLevel(13);
+    player().SetCurLevel(15);
     auto& screen = *Screen("MainUI").GetComponent<inkhold::MainUI>();
     engine::Transform& strip = screen.GroupRoot->GetTransform();
     ASSERT_EQ(strip.ChildCount(), 10);
@@ -108,13 +108,13 @@ TEST_F(ScreensTest, StripShowsTheGroupOfTenWithTheCurrentLevelMarked) {
         return strip.Child(i)->GetTransform().Find(child)->ActiveSelf();
     };
     EXPECT_TRUE(shown(0, "Full"));
-    EXPECT_TRUE(shown(2, "Full"));
-    EXPECT_FALSE(shown(3, "Full"));
-    EXPECT_TRUE(shown(2, "Special"));       // level 13 is a coin-box level
-    EXPECT_TRUE(shown(2, "Special/Mark"));  // its special mark instead of the plain one
-    EXPECT_FALSE(shown(2, "Mark"));
+    EXPECT_TRUE(shown(4, "Full"));
+    EXPECT_FALSE(shown(5, "Full"));
+    EXPECT_TRUE(shown(4, "Special"));       // level 15 is a coin-box level
+    EXPECT_TRUE(shown(4, "Special/Mark"));  // its special mark instead of the plain one
+    EXPECT_FALSE(shown(4, "Mark"));
     EXPECT_FALSE(shown(0, "Special"));
-    EXPECT_EQ(screen.LevelTxt->text, "LV.13");
+    EXPECT_EQ(screen.LevelTxt->text, "LV.15");
 }
 
 TEST_F(ScreensTest, LevelTenClosesTheFirstGroup) {

@@ -187,13 +187,13 @@ TEST_F(TablesTest, MissingTableIsAnError) {
 
 TEST_F(TablesTest, LevelsPastTheTableCycleThroughTheLastBlockOfTen) {
     Config& c = Config::Instance();
-    c.LoadAll();  // the shipped tables: 20 levels
+    c.LoadAll();  // the shipped tables: 60 levels
     struct Case {
         int level;
         int plays;
     };
     for (Case k :
-         {Case{1, 1}, Case{20, 20}, Case{21, 11}, Case{30, 20}, Case{31, 11}, Case{55, 15}}) {
+         {Case{1, 1}, Case{60, 60}, Case{61, 51}, Case{70, 60}, Case{71, 51}, Case{95, 55}}) {
         EXPECT_EQ(c.PlayableLevel(k.level), k.plays) << k.level;
         EXPECT_EQ(c.RequirePlayableLevelData(k.level).Int("Level"), k.plays);
     }

@@ -21,7 +21,7 @@
 #include "game/ui/stroke_cue.h"
 #include "game/ui/ui_manager.h"
 #include "support/game_test.h"
-#include "support/level_runner.h"
+#include "tools/balance/level_play.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST_F(StrokePreviewTest, TheMarkersCountIsThePlacedCountOnEveryBotStroke) {
     for (int level : {1, 3, 5, 8}) {
         for (uint64_t seed : {1u, 7u}) {
             inkhold::PlayerData::Instance().SetCurLevel(level);
-            testing_support::PlayLevel({.seed = seed});
+            balance::PlayLevel({.seed = seed});
             for (const Draw::Lift& lift : draw()->Lifts()) {
                 EXPECT_EQ(lift.shownPaid, lift.placed) << "level " << level << " seed " << seed;
                 placedSoldiers += lift.placed;

@@ -732,7 +732,7 @@ async function twoTabsFlow(browser, url) {
       await tabA.waitFor("the unit upgrade in tab A", holds(afterUnit));
       await tabB.waitFor("tab B to hear of the unit upgrade", holds(afterUnit));
       await upgrade(tabB, "Ink");
-      const both = { Diamond: kStartingDiamonds - 100 - 80, UnitLevel: 2, InkLevel: 2 };
+      const both = { Diamond: kStartingDiamonds - 100 - 100, UnitLevel: 2, InkLevel: 2 };
       await tabB.waitFor("the ink upgrade in tab B", holds(both));
       await tabA.waitFor("tab A to hear of the ink upgrade", holds(both));
       const entry = await stored();

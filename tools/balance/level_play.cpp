@@ -1,4 +1,4 @@
-#include "support/level_runner.h"
+#include "tools/balance/level_play.h"
 
 #include "app/bot/battle_bot.h"
 #include "engine/runtime/frame_loop.h"
@@ -11,12 +11,40 @@
 #include "game/core/player_data.h"
 #include "game/ui/ui_manager.h"
 
-namespace testing_support {
+namespace balance {
+namespace {
 
 using inkhold::Config;
 using inkhold::GameController;
 using inkhold::LevelState;
 using inkhold::PlayerData;
+using inkhold::UnitManager;
+using inkhold::UnitType;
+
+// Counts the units each side gains, by their IDs, which only rise: units leave the registry a
+// second after their death, so a count at the end would miss the fallen.
+class PlacedUnits {
+public:
+    void Update(LevelResult& result) {
+        UnitManager& units = UnitManager::Instance();
+        for (auto it = units.PlayerUnits.lower_bound(seen_); it != units.PlayerUnits.end(); ++it) {
+            if (it->second && it->second->UType != UnitType::Castle) {
+                ++result.soldiers;
+            }
+        }
+        for (auto it = units.EnemyUnits.lower_bound(seen_); it != units.EnemyUnits.end(); ++it) {
+            if (it->second) {
+                ++(it->second->UType == UnitType::CoinBox ? result.coinBoxes : result.enemies);
+            }
+        }
+        seen_ = units.NextID();
+    }
+
+private:
+    int seen_ = 0;
+};
+
+}  // namespace
 
 LevelResult PlayLevel(const LevelRunOptions& options) {
     Config& config = Config::Instance();
@@ -29,7 +57,7 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     }
     // What an earlier run left open goes, as the end screens' roads close them.
     inkhold::UIManager::Instance().CloseAll();
-    inkhold::UnitManager::Instance().ClearUnits();
+    UnitManager::Instance().ClearUnits();
     game.OnSetLevel(player.InkLevel());
     const int type = level.Int("Type");
     if (type == 2) {
@@ -45,6 +73,9 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     inkhold::BattleBot bot(botSettings);
     const double start = engine::Time::RealTimeSinceStartup();
     LevelResult result;
+    PlacedUnits placed;
+    placed.Update(result);  // the castle and anything left from before are not this level's
+    result = {};
     while (engine::Time::RealTimeSinceStartup() - start < options.maxSeconds) {
         LevelState state = game.CurLevelState();
         if (state == LevelState::Win || state == LevelState::Lose) {
@@ -54,6 +85,7 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
             bot.Update();
         }
         engine::FrameLoop::RunFrame(options.frame);
+        placed.Update(result);
     }
     result.state = game.CurLevelState();
     result.seconds = engine::Time::RealTimeSinceStartup() - start;
@@ -66,22 +98,4 @@ LevelResult PlayLevel(const LevelRunOptions& options) {
     return result;
 }
 
-void BuyUpgrades() {
-    Config& config = Config::Instance();
-    PlayerData& player = PlayerData::Instance();
-    for (;;) {
-        int unitCost = config.RequireUnitData(player.UnitLevel()).Int("UpgradeCost");
-        int inkCost = config.GetInkConfig(std::to_string(player.InkLevel()))->Int("UpgradeCost");
-        bool unitOk = unitCost >= 0 && unitCost <= player.Diamond();
-        bool inkOk = inkCost >= 0 && inkCost <= player.Diamond();
-        if (unitOk && (!inkOk || unitCost <= inkCost)) {
-            inkhold::GameManager::Instance().UpgradeUnit();
-        } else if (inkOk) {
-            inkhold::GameManager::Instance().UpgradeInk();
-        } else {
-            return;
-        }
-    }
-}
-
-}  // namespace testing_support
+}  // namespace balance
