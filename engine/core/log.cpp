@@ -1,7 +1,8 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
-#include <iostream>
+#include <charconv>
+#include <cstdio>
 #include <utility>
 
 namespace engine {
@@ -30,6 +31,24 @@ const char* prefix(LogLevel level) {
 }
 }  // namespace
 
+namespace detail {
+void AppendNumber(std::string& out, long long value) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void AppendNumber(std::string& out, unsigned long long value) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void AppendNumber(std::string& out, double value) {
+    char digits[32];
+    const int length = std::snprintf(digits, sizeof digits, "%g", value);
+    out.append(digits, static_cast<size_t>(std::max(length, 0)));
+}
+}  // namespace detail
+
 namespace Log {
 void Write(LogLevel level, std::string_view text) {
     for (LogCapture* capture : captures()) {
@@ -37,7 +56,9 @@ void Write(LogLevel level, std::string_view text) {
         capture->lines_.Add({level, std::string(text)});
     }
     if (gConsoleEnabled && level >= gConsoleMinimum) {
-        std::cerr << prefix(level) << text << '\n';
+        std::string line = prefix(level);
+        line.append(text).push_back('\n');
+        std::fwrite(line.data(), 1, line.size(), stderr);
     }
     if (receiver() && !gInReceiver) {
         gInReceiver = true;

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/recent_list.h"
@@ -23,12 +23,43 @@ struct LogLine {
     std::string text;
 };
 
-// Builds one text from any mix of streamable values: Str("level ", 3) == "level 3".
+namespace detail {
+void AppendNumber(std::string& out, long long value);
+void AppendNumber(std::string& out, unsigned long long value);
+// Six significant digits in the shortest form ("0.25", "1e+06"), as text streams write them.
+void AppendNumber(std::string& out, double value);
+
+template <typename T>
+constexpr bool kNotAPiece = false;
+
+template <typename T>
+void AppendPiece(std::string& out, const T& value) {
+    if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        out += std::string_view(value);
+    } else if constexpr (std::is_same_v<T, char>) {
+        out += value;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out += value ? '1' : '0';
+    } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+        AppendNumber(out, static_cast<long long>(value));
+    } else if constexpr (std::is_integral_v<T>) {
+        AppendNumber(out, static_cast<unsigned long long>(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        AppendNumber(out, static_cast<double>(value));
+    } else {
+        static_assert(kNotAPiece<T>, "Str takes texts, characters, flags and numbers");
+    }
+}
+}  // namespace detail
+
+// Builds one text from texts, characters, flags (1 or 0) and numbers: Str("level ", 3) ==
+// "level 3". Numbers read as text streams write them, without the streams, which a web page
+// would otherwise download for this alone.
 template <typename... Args>
 std::string Str(const Args&... args) {
-    std::ostringstream out;
-    (out << ... << args);
-    return out.str();
+    std::string out;
+    (detail::AppendPiece(out, args), ...);
+    return out;
 }
 
 namespace Log {

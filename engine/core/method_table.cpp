@@ -1,7 +1,8 @@
 #include "engine/core/method_table.h"
 
 #include <cstdlib>
-#include <sstream>
+
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -20,9 +21,7 @@ std::string MethodTable::ArgAsText(const MethodArg& arg) {
         return *text;
     }
     if (const double* number = std::get_if<double>(&arg)) {
-        std::ostringstream out;
-        out << *number;
-        return out.str();
+        return Str(*number);
     }
     return {};
 }

@@ -9,8 +9,7 @@
 
 namespace engine {
 
-EventLine::EventLine(std::string_view service, std::string_view kind) {
-    members_ = "{";
+EventLine::EventLine(std::string_view service, std::string_view kind) : members_("{") {
     Text("service", service);
     Text("kind", kind);
 }
@@ -89,20 +88,20 @@ void EventLog::Write(const EventLine& line) {
     if (!ensureOpen()) {
         return;
     }
-    out_ << line.Json() << '\n';
-    out_.flush();
-    if (!out_) {
+    std::string text = line.Json();
+    text.push_back('\n');
+    if (std::fwrite(text.data(), 1, text.size(), out_.get()) != text.size() ||
+        std::fflush(out_.get()) != 0) {
         reportFailure("could not write");
         // Reopened on the next line, in case the trouble (a full disk, say) has passed by then.
-        out_.close();
-        out_.clear();
+        out_.reset();
         return;
     }
     failing_ = false;
 }
 
 bool EventLog::ensureOpen() {
-    if (out_.is_open()) {
+    if (out_) {
         return true;
     }
     if (file_.has_parent_path()) {
@@ -113,11 +112,9 @@ bool EventLog::ensureOpen() {
             return false;
         }
     }
-    out_.clear();
-    out_.open(file_, std::ios::out | std::ios::app);
-    if (!out_.is_open()) {
+    out_.reset(std::fopen(file_.c_str(), "a"));
+    if (!out_) {
         reportFailure("could not open");
-        out_.clear();
         return false;
     }
     return true;

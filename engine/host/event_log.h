@@ -3,8 +3,9 @@
 // Whoever opens the log shares it with the recording sinks; main thread only; no clock of its own.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,7 +52,7 @@ private:
     void reportFailure(std::string_view what);
 
     std::filesystem::path file_;
-    std::ofstream out_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out_{nullptr, &std::fclose};
     bool failing_ = false;
 };
 

@@ -4,7 +4,7 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
-#include <fstream>
+#include <cstdio>
 
 namespace engine {
 
@@ -30,11 +30,11 @@ bool WritePng(const RgbaImage& image, const std::filesystem::path& file, std::st
         error = "cannot encode the PNG for " + file.string();
         return false;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(encoded.data()),
-              static_cast<std::streamsize>(encoded.size()));
-    out.close();
-    if (!out) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    const bool written =
+        out != nullptr && std::fwrite(encoded.data(), 1, encoded.size(), out) == encoded.size();
+    const bool closed = out != nullptr && std::fclose(out) == 0;
+    if (!written || !closed) {
         error = "cannot write " + file.string();
         return false;
     }

@@ -1,10 +1,9 @@
 #include "engine/scene/resources.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "engine/core/error.h"
 #include "engine/core/log.h"
@@ -101,14 +100,22 @@ std::vector<std::filesystem::path> ListFiles(std::initializer_list<std::string_v
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"),
+                                                       &std::fclose);
     if (!in) {
         Log::Error(Str("cannot read ", file.string()));
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    char chunk[16384];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;) {
+        text.append(chunk, got);
+    }
+    if (std::ferror(in.get())) {
+        Log::Error(Str("cannot read ", file.string()));
+        return std::nullopt;
+    }
+    return text;
 }
 
 const Object* LoadTemplate(std::string_view resourcePath) {

@@ -1,6 +1,7 @@
 #include "engine/ui/sprite.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "engine/core/error.h"
@@ -166,8 +167,10 @@ std::optional<std::string> missingGlyphs(const SpriteShape& shape) {
     }
     for (uint32_t c : DecodeUtf8(shape.text)) {
         if (!font->HasGlyph(c)) {
-            return Str("\"", shape.text, "\" has a character (U+", std::hex, std::uppercase, c,
-                       ") that font ", font->Name(), " lacks");
+            char code[16];
+            std::snprintf(code, sizeof code, "%X", static_cast<unsigned>(c));
+            return Str("\"", shape.text, "\" has a character (U+", code, ") that font ",
+                       font->Name(), " lacks");
         }
     }
     return std::nullopt;
