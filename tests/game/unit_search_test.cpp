@@ -449,23 +449,26 @@ protected:
     }
 };
 
-TEST_F(SearchReplayTest, BattlesPlayTheSameFrameByFrameWithEverySearch) {
-    for (const uint64_t seed : {1u, 2u, 3u}) {
-        const std::vector<std::string> reference = PlayBattle(seed, true, 1200);
-        const std::vector<std::string> indexed = PlayBattle(seed, false, 1200);
-        EXPECT_EQ(firstDifference(reference, indexed), "") << "seed " << seed;
-        inkhold::UnitSpatialIndex::SetPlainWalk(true);
-        const std::vector<std::string> plain = PlayBattle(seed, false, 1200);
-        inkhold::UnitSpatialIndex::SetPlainWalk(false);
-        EXPECT_EQ(firstDifference(reference, plain), "") << "seed " << seed << ", plain walk";
-        // The battle was a real one: units fell and left, and some are still in state None.
-        EXPECT_THAT(reference.back(), testing::HasSubstr("\"state\":\"None\""));
-        EXPECT_LT(
-            UnitManager::Instance().PlayerUnits.size() + UnitManager::Instance().EnemyUnits.size(),
-            74u)
-            << "seed " << seed;
-    }
+class SearchReplayBySeed : public SearchReplayTest, public testing::WithParamInterface<uint64_t> {};
+
+// A seed a ctest entry, so that the three battles (snapshots at every frame) run side by side.
+TEST_P(SearchReplayBySeed, BattlesPlayTheSameFrameByFrameWithEverySearch) {
+    const uint64_t seed = GetParam();
+    const std::vector<std::string> reference = PlayBattle(seed, true, 1200);
+    const std::vector<std::string> indexed = PlayBattle(seed, false, 1200);
+    EXPECT_EQ(firstDifference(reference, indexed), "") << "seed " << seed;
+    inkhold::UnitSpatialIndex::SetPlainWalk(true);
+    const std::vector<std::string> plain = PlayBattle(seed, false, 1200);
+    inkhold::UnitSpatialIndex::SetPlainWalk(false);
+    EXPECT_EQ(firstDifference(reference, plain), "") << "seed " << seed << ", plain walk";
+    // The battle was a real one: units fell and left, and some are still in state None.
+    EXPECT_THAT(reference.back(), testing::HasSubstr("\"state\":\"None\""));
+    EXPECT_LT(
+        UnitManager::Instance().PlayerUnits.size() + UnitManager::Instance().EnemyUnits.size(), 74u)
+        << "seed " << seed;
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SearchReplayBySeed, testing::Values(1u, 2u, 3u));
 
 TEST_F(SearchReplayTest, TheExampleScriptsGiveTheSameSnapshotsWithEitherSearch) {
     const std::filesystem::path folder =
