@@ -118,15 +118,18 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
     return text;
 }
 
-const Object* LoadTemplate(std::string_view resourcePath) {
-    auto& templates = cache().templates;
-    if (auto it = templates.find(resourcePath); it != templates.end()) {
-        return it->second.get();
+namespace {
+// Builds the template at `resourcePath` into the cache; with `report`, each failure is logged.
+const Object* cacheTemplate(std::string_view resourcePath, bool report) {
+    if (!report && PathProblem(resourcePath)) {
+        return nullptr;
     }
     std::optional<std::filesystem::path> file = Resolve(resourcePath, {".json"});
     if (!file) {
-        Log::Error(Str("template \"", json::Excerpt(resourcePath), "\" not found under ",
-                       (cache().root / "Resources").string()));
+        if (report) {
+            Log::Error(Str("template \"", json::Excerpt(resourcePath), "\" not found under ",
+                           (cache().root / "Resources").string()));
+        }
         return nullptr;
     }
     std::optional<std::string> text = ReadFile(*file);
@@ -141,12 +144,30 @@ const Object* LoadTemplate(std::string_view resourcePath) {
             root->SetName(std::filesystem::path(std::string(resourcePath)).filename().string());
         }
         const Object* raw = root.get();
-        templates.emplace(std::string(resourcePath), std::move(root));
+        cache().templates.emplace(std::string(resourcePath), std::move(root));
         return raw;
     } catch (const EngineError& e) {
-        Log::Error(Str("template \"", resourcePath, "\" is damaged: ", e.what()));
+        if (report) {
+            Log::Error(Str("template \"", resourcePath, "\" is damaged: ", e.what()));
+        }
         return nullptr;
     }
+}
+}  // namespace
+
+const Object* LoadTemplate(std::string_view resourcePath) {
+    auto& templates = cache().templates;
+    if (auto it = templates.find(resourcePath); it != templates.end()) {
+        return it->second.get();
+    }
+    return cacheTemplate(resourcePath, true);
+}
+
+bool PrefetchTemplate(std::string_view resourcePath) {
+    if (cache().templates.contains(resourcePath)) {
+        return true;
+    }
+    return cacheTemplate(resourcePath, false) != nullptr;
 }
 
 std::optional<std::string> LoadText(std::string_view resourcePath) {

@@ -32,6 +32,11 @@ std::optional<std::filesystem::path> Resolve(std::string_view resourcePath,
 // A template object tree (never live: copy it with Instantiate); a root without a "name" is named
 // after the file. Null when missing or damaged.
 const Object* LoadTemplate(std::string_view resourcePath);
+// Reads and builds a template into the cache ahead of its first LoadTemplate, while the game has
+// time to spare (a scene waiting before the next one). Silent: a template that is missing or
+// damaged is left uncached, so that the LoadTemplate that needs it reports it as it always does.
+// True when the template is in the cache.
+bool PrefetchTemplate(std::string_view resourcePath);
 // A text asset (.json or .txt). Nullopt when missing.
 std::optional<std::string> LoadText(std::string_view resourcePath);
 

@@ -1,5 +1,7 @@
 // The entry component of the first scene: on its first frame it starts the analytics client, loads
-// the tables and asks for "toMain" 0.2 s of game time later, which shows the main scene.
+// the tables and asks for "toMain" 0.2 s of game time later, which shows the main scene. On the
+// frame after, while the wait has time to spare, it has the main screen's templates read ahead
+// into the resources cache, so that opening the screen does not parse them on the frame it shows.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -9,10 +11,13 @@ namespace inkhold {
 class GameEntry : public engine::Behaviour {
     ENGINE_COMPONENT(GameEntry)
     void FirstFrame() override;
+    void FrameTick() override;
     const engine::MethodTable* Methods() const override;
 
 private:
     void toMain();
+
+    int ticks_ = 0;
 };
 
 }  // namespace inkhold

@@ -1,4 +1,6 @@
 // Templates, scenes, copies and resources.
+#include <fstream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -155,6 +157,33 @@ INSTANTIATE_TEST_SUITE_P(
                     BadTemplate{R"({"transform": {"position": [1, 2]}})", "/transform/position",
                                 "list of 3 numbers"},
                     BadTemplate{R"({"name": "x",})", "line 1", ""}));
+
+TEST_F(SceneTest, PrefetchedTemplatesAreTheCachedOnesAndFailuresWaitForTheirLoad) {
+    WriteAsset("Resources/Unit/Knight.json", kUnitTemplate);
+    WriteAsset("Resources/Bad.json", R"({"components": [{"type": "Knigt"}]})");
+    EXPECT_TRUE(engine::Resources::PrefetchTemplate("Unit/Knight"));
+    // Read ahead: the file's later damage does not reach the one the game gets.
+    std::ofstream(engine::Resources::AssetsRoot() / "Resources/Unit/Knight.json") << "{";
+    const Object* knight = engine::Resources::LoadTemplate("Unit/Knight");
+    ASSERT_NE(knight, nullptr);
+    EXPECT_EQ(knight->Name(), "Knight");
+    EXPECT_TRUE(engine::Resources::PrefetchTemplate("Unit/Knight"));
+    EXPECT_EQ(engine::Resources::LoadTemplate("Unit/Knight"), knight);
+
+    for (const char* path : {"Bad", "Missing", "../Scenes/Entry"}) {
+        EXPECT_FALSE(engine::Resources::PrefetchTemplate(path)) << path;
+    }
+    EXPECT_TRUE(log.Lines().empty());
+    // Each failure is still told by the load that needs the template, as without the prefetch.
+    std::vector<std::string> told;
+    for (const char* path : {"Bad", "Missing", "../Scenes/Entry"}) {
+        EXPECT_EQ(engine::Resources::LoadTemplate(path), nullptr) << path;
+        told.push_back(log.Lines().back().text);
+    }
+    EXPECT_THAT(told[0], testing::HasSubstr("Resources/Bad.json"));
+    EXPECT_THAT(told[1], testing::HasSubstr("\"Missing\" not found"));
+    EXPECT_THAT(told[2], testing::HasSubstr("\"../Scenes/Entry\" not found"));
+}
 
 // A template whose root has `levels` objects nested one in the other, the root included.
 std::string nestedChildren(int levels) {
