@@ -36,6 +36,10 @@ JsonOut JsonOut::Fixed(double value) {
     return JsonOut(Kind::Scalar, text);
 }
 
+JsonOut JsonOut::Fixed(engine::Vec3 value) {
+    return Array().Add(Fixed(value.x)).Add(Fixed(value.y)).Add(Fixed(value.z));
+}
+
 JsonOut JsonOut::ExactFloat(float value) {
     if (!std::isfinite(value)) {
         return Null();

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/math.h"
+
 namespace app {
 
 class JsonOut {
@@ -19,6 +21,8 @@ public:
     // Four decimals with trailing zeros dropped ("1.5", "2", "0.0417"); "-0" becomes "0"; NaN and
     // infinities become null. For values read back by people and compared as text.
     static JsonOut Fixed(double value);
+    // [x, y, z], each as Fixed.
+    static JsonOut Fixed(engine::Vec3 value);
     // Nine significant digits: enough to read a float back exactly (pointer positions in a
     // written script must replay to the same pixel).
     static JsonOut ExactFloat(float value);

@@ -6,13 +6,6 @@
 namespace app {
 namespace {
 
-JsonOut vec3(engine::Vec3 v) {
-    return JsonOut::Array()
-        .Add(JsonOut::Fixed(v.x))
-        .Add(JsonOut::Fixed(v.y))
-        .Add(JsonOut::Fixed(v.z));
-}
-
 JsonOut json(const engine::ReadoutValue& value) {
     using Kind = engine::ReadoutValue::Kind;
     switch (value.kind) {
@@ -52,10 +45,10 @@ JsonOut DumpObjectTree(const engine::Object& object, int depth) {
     out.Add("name", JsonOut::Text(object.Name()))
         .Add("active", JsonOut::Bool(object.ActiveSelf()))
         .Add("activeInHierarchy", JsonOut::Bool(object.ActiveInHierarchy()))
-        .Add("position", vec3(t.Position()))
-        .Add("localPosition", vec3(t.LocalPosition()))
-        .Add("localEulerAngles", vec3(t.LocalEulerAngles()))
-        .Add("localScale", vec3(t.LocalScale()));
+        .Add("position", JsonOut::Fixed(t.Position()))
+        .Add("localPosition", JsonOut::Fixed(t.LocalPosition()))
+        .Add("localEulerAngles", JsonOut::Fixed(t.LocalEulerAngles()))
+        .Add("localScale", JsonOut::Fixed(t.LocalScale()));
     JsonOut components = JsonOut::Array();
     for (const engine::Component* component : object.GetComponents<engine::Component>()) {
         JsonOut entry = JsonOut::Object();

@@ -19,13 +19,6 @@
 namespace app {
 namespace {
 
-JsonOut vec3(engine::Vec3 v) {
-    return JsonOut::Array()
-        .Add(JsonOut::Fixed(v.x))
-        .Add(JsonOut::Fixed(v.y))
-        .Add(JsonOut::Fixed(v.z));
-}
-
 JsonOut prefs() {
     JsonOut out = JsonOut::Object();
     auto* observed = dynamic_cast<ObservedPrefsStore*>(&engine::Prefs::Store());
@@ -63,7 +56,7 @@ void addUnits(JsonOut& out, const inkhold::UnitManager::Registry& registry, cons
                 .Add("state", JsonOut::Text(EnumText(u->CurState)))
                 .Add("hp", JsonOut::Fixed(u->HP))
                 .Add("attack", JsonOut::Fixed(u->Attack))
-                .Add("position", vec3(t.Position()))
+                .Add("position", JsonOut::Fixed(t.Position()))
                 .Add("scaleZ", JsonOut::Fixed(t.LocalScale().z));
         }
         unit.Add("alive", JsonOut::Bool(ref.alive()));

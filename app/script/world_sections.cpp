@@ -21,13 +21,6 @@ namespace {
 // The music source's top-level object (MusicManager).
 constexpr std::string_view kMusicRoot = "BGMAudios";
 
-JsonOut vec3(engine::Vec3 v) {
-    return JsonOut::Array()
-        .Add(JsonOut::Fixed(v.x))
-        .Add(JsonOut::Fixed(v.y))
-        .Add(JsonOut::Fixed(v.z));
-}
-
 // Every component of type T in the world, inactive objects' too, in scene order.
 template <typename T>
 std::vector<T*> everywhere() {
@@ -85,7 +78,7 @@ JsonOut flyingArrows(const std::vector<inkhold::Arrow*>& arrows) {
         }
         const inkhold::Archer* archer = arrow->From.get();
         out.Add(JsonOut::Object()
-                    .Add("position", vec3(arrow->GetTransform().Position()))
+                    .Add("position", JsonOut::Fixed(arrow->GetTransform().Position()))
                     .Add("archer", archer ? JsonOut::Int(archer->ID) : JsonOut::Null())
                     .Add("damage", JsonOut::Fixed(arrow->Damage)));
     }
@@ -98,7 +91,7 @@ JsonOut shownEffects(const std::vector<inkhold::AutoHideEffect*>& effects) {
         if (effect->Owner().ActiveInHierarchy()) {
             out.Add(JsonOut::Object()
                         .Add("type", JsonOut::Text(EnumText(effect->Type)))
-                        .Add("position", vec3(effect->GetTransform().Position())));
+                        .Add("position", JsonOut::Fixed(effect->GetTransform().Position())));
         }
     }
     return out;
