@@ -93,10 +93,14 @@ ReadOutcome readWhole(const fs::path& file) {
     return outcome;
 }
 
+enum class Existing { Replace, Keep };
+
 // Writes the text and waits until it is on the disk. Answers what failed, or nothing; a file it
-// created but could not finish is removed again.
-std::optional<std::string> writeDurably(const fs::path& file, const std::string& text) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
+// created but could not finish is removed again. With Existing::Keep a file already there is left
+// alone and the write fails.
+std::optional<std::string> writeDurably(const fs::path& file, const std::string& text,
+                                        Existing existing = Existing::Replace) {
+    std::FILE* out = std::fopen(file.c_str(), existing == Existing::Keep ? "wbx" : "wb");
     if (out == nullptr) {
         return Str("could not create ", file.string(), ": ", systemReason(errno));
     }
@@ -229,9 +233,18 @@ std::string FilePrefsStore::KeepCopy(std::string_view tag) {
         return {};
     }
     fs::path copy = freeName(Str(target.string(), ".", tag, "-", DamagedCopyStamp(now_())));
-    if (!fs::copy_file(target, copy, error)) {
+    // Copied through stdio rather than fs::copy_file, whose fallback brings the whole of the
+    // library's file streams into the web page's program.
+    ReadOutcome read = readWhole(target);
+    std::optional<std::string> failure;
+    if (read.kind == ReadOutcome::Read) {
+        failure = writeDurably(copy, read.text, Existing::Keep);
+    } else {
+        failure = read.kind == ReadOutcome::Missing ? "it is gone" : read.reason;
+    }
+    if (failure) {
         Log::Error(Str("prefs: could not keep a copy of ", file_.string(), " as ", copy.string(),
-                       ": ", error.message()));
+                       ": ", *failure));
         return {};
     }
     return copy.string();
