@@ -221,6 +221,35 @@
     return;
   }
   fit();
+  prepareGraphics();
+
+  // The canvas's WebGL2 context is made and its extensions switched on while the game's files
+  // download, rather than in the first steps of the program, where they held the first frame back
+  // by some 50 to 150 ms (switching an extension on recompiles the browser's shader translator).
+  // The game's window (GLFW) later asks for the same context and is handed this one: the
+  // attributes are the ones it asks for (no antialiasing; depth, stencil and alpha), and the
+  // extensions the ones it would switch on itself (all but the debug and lose-context ones), so
+  // that nothing it draws changes. A few at a time, so that the loading bar keeps moving.
+  function prepareGraphics() {
+    const gl = canvas.getContext("webgl2", {antialias: false, alpha: true, depth: true,
+                                            stencil: true});
+    if (!gl) {
+      return;  // the game says so when its window cannot open
+    }
+    const waiting = (gl.getSupportedExtensions() || []).filter(
+        (name) => !name.includes("lose_context") && !name.includes("debug"));
+    const kSliceMs = 8;
+    const enableSome = () => {
+      const start = performance.now();
+      while (waiting.length > 0 && performance.now() - start < kSliceMs) {
+        gl.getExtension(waiting.shift());
+      }
+      if (waiting.length > 0) {
+        setTimeout(enableSome, 0);
+      }
+    };
+    enableSome();
+  }
 
   // The game's two big files are downloaded here rather than by inkhold_web.js, which would wait
   // forever when one fails: a failed or stalled download is shown with a Retry button, and a retry
