@@ -128,11 +128,17 @@ async function phoneFlow(url) {
         const stage = document.getElementById("stage").getBoundingClientRect();
         const canvas = document.getElementById("canvas");
         const rect = canvas.getBoundingClientRect();
+        const drawing = canvas.getContext("webgl2").getContextAttributes();
         return {
           stage: [stage.width, stage.height], css: [rect.width, rect.height],
           pixels: [canvas.width, canvas.height], ratio: window.devicePixelRatio,
+          drawing: [drawing.alpha, drawing.antialias, drawing.depth, drawing.stencil],
         };
       });
+      // The page makes the context before the game's window asks for it: it must be the one the
+      // window asks for (alpha, no antialiasing, depth, stencil).
+      expect(layout.drawing.join() === "true,false,true,true",
+             `the canvas draws with alpha, antialias, depth, stencil = ${layout.drawing}`);
       const { width, height } = kPhone.viewport;
       expect(layout.stage[0] === width && layout.stage[1] === height,
              `the game covers ${layout.stage} of a ${width} x ${height} screen`);
