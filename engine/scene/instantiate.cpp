@@ -45,20 +45,36 @@ void copyShape(const Object& source, Object& copy, CopyContext& map,
     }
 }
 
-}  // namespace
-
-Object& Instantiate(const Object& original, Object* parent, Placement placement) {
-    auto copy = Object::CreatePrototype(original.Name() + "(Clone)");
+// Copies `original`'s subtree into `copy`, a fresh prototype. Fields are copied only once every
+// object and component of the copy exists, so that internal references can be re-pointed.
+void copyTree(const Object& original, Object& copy) {
     CopyContext map;
     std::vector<ComponentPair> pairs;
-    copyShape(original, *copy, map, pairs);
-    // Fields are copied only once every object and component of the copy exists, so that
-    // internal references can be re-pointed.
+    copyShape(original, copy, map, pairs);
     for (const ComponentPair& pair : pairs) {
         for (const FieldInfo& field : pair.info->fields) {
             field.copy(*pair.source, *pair.copy, map);
         }
     }
+}
+
+}  // namespace
+
+std::unique_ptr<Object> CopyPrototype(const Object& original) {
+    auto copy = Object::CreatePrototype(original.Name());
+    copyTree(original, *copy);
+    return copy;
+}
+
+Object& CopyPrototypeUnder(const Object& original, Object& parent) {
+    Object& copy = parent.CreatePrototypeChild(original.Name());
+    copyTree(original, copy);
+    return copy;
+}
+
+Object& Instantiate(const Object& original, Object* parent, Placement placement) {
+    auto copy = Object::CreatePrototype(original.Name() + "(Clone)");
+    copyTree(original, *copy);
     bool useWorld = parent == nullptr || placement == Placement::KeepWorld;
     if (useWorld && original.Parent() != nullptr) {
         const Transform& from = original.GetTransform();

@@ -1,6 +1,8 @@
 // Copying an object tree into the world (templates, or live objects used as templates).
 #pragma once
 
+#include <memory>
+
 #include "engine/core/object.h"
 
 namespace engine {
@@ -14,5 +16,12 @@ namespace engine {
 // type is not registered (it could not be copied).
 Object& Instantiate(const Object& original, Object* parent = nullptr,
                     Placement placement = Placement::KeepLocal);
+
+// The same copy kept out of the world, as a template is: named as the original, at its local
+// placement, nothing of it runs (no Created(), no Enabled()). For looking at what a template will
+// be once instantiated (its layout, say) without starting it. Throws as Instantiate does.
+std::unique_ptr<Object> CopyPrototype(const Object& original);
+// The same, made a child of `parent`, itself outside the world.
+Object& CopyPrototypeUnder(const Object& original, Object& parent);
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 
 namespace engine::Ui {
 
-std::vector<UiDrawItem> CollectDrawList() {
-    const std::vector<PlacedGraphic>& placed = UpdateLayout();
+namespace {
+std::vector<UiDrawItem> itemsOf(const std::vector<PlacedGraphic>& placed) {
     std::vector<UiDrawItem> items;
     items.reserve(placed.size());
     for (const PlacedGraphic& p : placed) {
@@ -21,6 +21,15 @@ std::vector<UiDrawItem> CollectDrawList() {
         p.graphic->Describe(p, item);
     }
     return items;
+}
+}  // namespace
+
+std::vector<UiDrawItem> CollectDrawList() {
+    return itemsOf(UpdateLayout());
+}
+
+std::vector<UiDrawItem> CollectDrawListOutsideWorld(Canvas& rootCanvas) {
+    return itemsOf(LayoutOutsideWorld(rootCanvas));
 }
 
 }  // namespace engine::Ui

@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class Canvas;
 class Font;
 class Object;
 class Sprite;
@@ -64,6 +65,9 @@ struct UiDrawItem {
 
 namespace Ui {
 std::vector<UiDrawItem> CollectDrawList();
+// What a tree outside the world would draw (see LayoutOutsideWorld); its items' `object` point
+// into that tree.
+std::vector<UiDrawItem> CollectDrawListOutsideWorld(Canvas& rootCanvas);
 }  // namespace Ui
 
 }  // namespace engine

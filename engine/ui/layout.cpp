@@ -237,12 +237,13 @@ void ForgetKnownParts() {
     knownParts().clear();
 }
 
-const std::vector<PlacedGraphic>& UpdateLayout() {
-    Pass& p = pass();
+namespace {
+
+// Lays out everything under p.roots, back to front.
+const std::vector<PlacedGraphic>& runPass(Pass& p) {
     p.groupOrders.clear();
     p.found.clear();
     p.children.clear();
-    Canvas::RootCanvases(p.roots);
     for (Canvas* canvas : p.roots) {
         Object& root = canvas->Owner();
         int group = p.newGroup(canvas->sortingOrder);
@@ -277,6 +278,21 @@ const std::vector<PlacedGraphic>& UpdateLayout() {
         p.ordered[start[rank[group]]++] = placed;
     }
     return p.ordered;
+}
+
+}  // namespace
+
+const std::vector<PlacedGraphic>& UpdateLayout() {
+    Pass& p = pass();
+    Canvas::RootCanvases(p.roots);
+    return runPass(p);
+}
+
+std::vector<PlacedGraphic> LayoutOutsideWorld(Canvas& rootCanvas) {
+    // A pass of its own: the frame's pass keeps its results for whoever reads them this frame.
+    Pass p;
+    p.roots = {&rootCanvas};
+    return runPass(p);
 }
 
 Graphic* GraphicAt(Vec2 screenPosition) {

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Canvas;
 class Graphic;
 class Object;
 
@@ -26,6 +27,10 @@ struct PlacedGraphic {
 
 // Back to front; valid until the next call or the end of the frame.
 const std::vector<PlacedGraphic>& UpdateLayout();
+// The same pass over one tree outside the world (a template's copy) whose root holds
+// `rootCanvas`, laid out on the screen as it would be were it the only root canvas. Its
+// rectangles are arranged as the frame's pass would arrange them; the frame's pass is untouched.
+std::vector<PlacedGraphic> LayoutOutsideWorld(Canvas& rootCanvas);
 // The topmost raycast-target graphic under a screen point (after a fresh layout pass), or null.
 Graphic* GraphicAt(Vec2 screenPosition);
 // The same over graphics already placed by UpdateLayout.

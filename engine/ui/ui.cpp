@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/safe_area.h"
 #include "engine/ui/screen_bleed.h"
+#include "engine/ui/screen_preparation.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/texture_image.h"
@@ -115,6 +116,7 @@ void Reset() {
     SetSafeInsets({});
     Sprites::Reset();
     Font::ResetCache();
+    ForgetScreensToPrepare();
 }
 
 }  // namespace engine::Ui

@@ -3,9 +3,14 @@
 #include "engine/host/services.h"
 #include "engine/routine/calls_by_name.h"
 #include "engine/scene/resources.h"
+#include "engine/ui/screen_preparation.h"
 #include "game/core/game_manager.h"
 
 namespace inkhold {
+namespace {
+constexpr const char* kUIRoot = "Prefabs/UI/UIRoot";
+constexpr const char* kMainUI = "Prefabs/UI/MainUI";
+}  // namespace
 
 void GameEntry::FirstFrame() {
     engine::Services::Analytics().Initialize();
@@ -16,11 +21,15 @@ void GameEntry::FirstFrame() {
 
 void GameEntry::FrameTick() {
     // The first frame already carries the tables; the next ones only wait.
-    if (++ticks_ != 2) {
-        return;
+    ++ticks_;
+    if (ticks_ == 2) {
+        engine::Resources::PrefetchTemplate(kUIRoot);
+        engine::Resources::PrefetchTemplate(kMainUI);
+    } else if (ticks_ == 3 && engine::Resources::PrefetchTemplate(kUIRoot) &&
+               engine::Resources::PrefetchTemplate(kMainUI)) {
+        engine::Ui::PrepareScreen(*engine::Resources::LoadTemplate(kUIRoot),
+                                  *engine::Resources::LoadTemplate(kMainUI));
     }
-    engine::Resources::PrefetchTemplate("Prefabs/UI/UIRoot");
-    engine::Resources::PrefetchTemplate("Prefabs/UI/MainUI");
 }
 
 void GameEntry::toMain() {

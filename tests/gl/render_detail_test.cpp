@@ -17,7 +17,9 @@
 #include "engine/render/materials.h"
 #include "engine/render/model_renderer.h"
 #include "engine/render/scene_batches.h"
+#include "engine/scene/resources.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/screen_preparation.h"
 #include "game/battle/unit_manager.h"
 #include "game/core/config.h"
 #include "gl/gl_game_test.h"
@@ -224,6 +226,39 @@ TEST_F(FirstFrames, ARenderersFirstFramesDrawWhatItsLaterFramesDraw) {
         }
         EXPECT_EQ(differing, 0u);
     }
+}
+
+TEST_F(FirstFrames, TheMainScreenLooksTheSameWithItsSpritesDrawnAheadAndDrawsNoneOfThemItself) {
+    // The real start: the entry scene opens the main screen once its wait is over.
+    ASSERT_TRUE(engine::Scenes::LoadNow("Entry"));
+    ASSERT_TRUE(StepUntil([] { return IsOpen("MainUI"); }, 5));
+    Step(2);
+
+    // The game stands still from here: each fresh renderer draws it from an empty atlas, the
+    // second with the screen laid out ahead from its templates, as the entry scene does.
+    std::unique_ptr<engine::gl::GlRenderer> plain = engine::gl::GlRenderer::Create();
+    ASSERT_NE(plain, nullptr);
+    plain->RenderFrame();
+    const engine::RgbaImage drawnThen = plain->ReadFramebuffer();
+    const int rastersThen = plain->LastFrameStats().spriteRasters;
+    plain.reset();
+    std::unique_ptr<engine::gl::GlRenderer> ahead = engine::gl::GlRenderer::Create();
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_TRUE(engine::Ui::PrepareScreen(*engine::Resources::LoadTemplate("Prefabs/UI/UIRoot"),
+                                          *engine::Resources::LoadTemplate("Prefabs/UI/MainUI")));
+    ahead->RenderFrame();
+    const engine::RgbaImage drawnAhead = ahead->ReadFramebuffer();
+
+    // Only the current level's mark, which the game enlarges as it opens the screen, is not
+    // foreseen from the templates.
+    EXPECT_GE(rastersThen, 7);
+    EXPECT_LE(ahead->LastFrameStats().spriteRasters, 1);
+    ASSERT_EQ(drawnAhead.pixels.size(), drawnThen.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < drawnThen.pixels.size(); ++i) {
+        differing += drawnAhead.pixels[i] != drawnThen.pixels[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace

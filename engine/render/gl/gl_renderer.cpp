@@ -12,6 +12,7 @@
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/draw_list.h"
+#include "engine/ui/screen_preparation.h"
 
 namespace engine::gl {
 
@@ -83,6 +84,7 @@ void GlRenderer::RenderFrame() {
     lastSceneDrawCalls_ = stats.drawCalls;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
+    ui_->Prepare(Ui::TakeItemsToPrepare());
     std::vector<UiDrawItem> items = Ui::CollectDrawList();
     if (overlay_) {
         overlay_(items, width, height);

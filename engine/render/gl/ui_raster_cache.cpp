@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/ui/font.h"
@@ -78,6 +79,29 @@ int GlyphRasterSize(float pixelSize) {
     return std::min(size, UiRasterCache::kLargestGlyphPixels);
 }
 
+namespace {
+// The pixels of a sprite's raster at `scale` raster pixels a native unit.
+struct RasterSize {
+    int width, height;
+};
+RasterSize rasterSizeFor(const Sprite& sprite, float scale) {
+    return {std::max(1, static_cast<int>(std::lround(sprite.nativeSize.x * scale))),
+            std::max(1, static_cast<int>(std::lround(sprite.nativeSize.y * scale)))};
+}
+}  // namespace
+
+const SpriteRaster* UiRasterCache::findRaster(const SpriteEntry& entry, float scale,
+                                              float pixelsPerUnit) {
+    float coarsest = std::min(scale, pixelsPerUnit / kCoarseSlack);
+    float finest = std::max(scale, pixelsPerUnit * kFineSlack);
+    for (const SpriteRaster& raster : entry.rasters) {
+        if (raster.scale >= coarsest && raster.scale <= finest) {
+            return &raster;
+        }
+    }
+    return nullptr;
+}
+
 const SpriteRaster* UiRasterCache::ForSprite(const std::shared_ptr<const Sprite>& sprite,
                                              float pixelsPerUnit) {
     SpriteEntry& entry = sprites_[sprite.get()];
@@ -88,16 +112,19 @@ const SpriteRaster* UiRasterCache::ForSprite(const std::shared_ptr<const Sprite>
         return nullptr;
     }
     float scale = RasterScaleFor(*sprite, pixelsPerUnit);
-    float coarsest = std::min(scale, pixelsPerUnit / kCoarseSlack);
-    float finest = std::max(scale, pixelsPerUnit * kFineSlack);
-    for (const SpriteRaster& raster : entry.rasters) {
-        if (raster.scale >= coarsest && raster.scale <= finest) {
-            return &raster;
-        }
+    if (const SpriteRaster* raster = findRaster(entry, scale, pixelsPerUnit)) {
+        return raster;
     }
-    int width = std::max(1, static_cast<int>(std::lround(sprite->nativeSize.x * scale)));
-    int height = std::max(1, static_cast<int>(std::lround(sprite->nativeSize.y * scale)));
-    RgbaImage image = RasterizeSprite(*sprite, width, height);
+    const auto [width, height] = rasterSizeFor(*sprite, scale);
+    RgbaImage image;
+    if (auto made = prepared_.find({sprite.get(), width, height}); made != prepared_.end()) {
+        image = std::move(made->second.image);
+        prepared_.erase(made);
+        tookPrepared_ = true;
+    } else {
+        image = RasterizeSprite(*sprite, width, height);
+        ++rasterizedThisFrame_;
+    }
     std::optional<AtlasSlot> slot =
         image.pixels.empty() ? std::nullopt
                              : atlas_.Add(image.pixels.data(), width, height, /*repeatEdges=*/true);
@@ -111,6 +138,40 @@ const SpriteRaster* UiRasterCache::ForSprite(const std::shared_ptr<const Sprite>
     auto at = std::find_if(entry.rasters.begin(), entry.rasters.end(),
                            [&](const SpriteRaster& r) { return r.scale > scale; });
     return &*entry.rasters.insert(at, SpriteRaster{*slot, scale});
+}
+
+void UiRasterCache::PrepareSprite(const std::shared_ptr<const Sprite>& sprite,
+                                  float pixelsPerUnit) {
+    if (auto known = sprites_.find(sprite.get()); known != sprites_.end()) {
+        const SpriteEntry& entry = known->second;
+        if (entry.failed ||
+            findRaster(entry, RasterScaleFor(*sprite, pixelsPerUnit), pixelsPerUnit) != nullptr) {
+            return;
+        }
+    }
+    const auto [width, height] = rasterSizeFor(*sprite, RasterScaleFor(*sprite, pixelsPerUnit));
+    PreparedKey key{sprite.get(), width, height};
+    if (prepared_.contains(key)) {
+        return;
+    }
+    RgbaImage image = RasterizeSprite(*sprite, width, height);
+    if (!image.pixels.empty()) {
+        prepared_.emplace(key, Prepared{sprite, std::move(image)});
+    }
+}
+
+void UiRasterCache::EndFrame(RenderStats& stats) {
+    stats.spriteRasters += std::exchange(rasterizedThisFrame_, 0);
+    if (tookPrepared_) {
+        prepared_.clear();
+        tookPrepared_ = false;
+    }
+}
+
+size_t UiRasterCache::PreparedKeyHash::operator()(const PreparedKey& k) const {
+    size_t h = std::hash<const Sprite*>()(k.sprite);
+    h = h * 1000003u ^ static_cast<size_t>(k.width);
+    return h * 1000003u ^ static_cast<size_t>(k.height);
 }
 
 size_t UiRasterCache::GlyphKeyHash::operator()(const GlyphKey& k) const {
@@ -146,6 +207,8 @@ void UiRasterCache::Clear() {
     sprites_.clear();
     glyphs_.clear();
     fonts_.clear();
+    prepared_.clear();
+    tookPrepared_ = false;
 }
 
 }  // namespace engine::gl

@@ -316,7 +316,19 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int framebufferWidth
         s.drawMesh(framebufferWidth, framebufferHeight, stats);
     }
     stats.glErrors += CheckFrameErrors("UI pass");
+    s.rasters.EndFrame(stats);
     s.startOverNextFrame = s.atlas.PageCount() > kMostPages;
+}
+
+void UiRenderer::Prepare(const std::vector<UiDrawItem>& items) {
+    State& s = *state_;
+    for (const UiDrawItem& item : items) {
+        if (item.kind == UiDrawKind::Image && item.sprite != nullptr && item.local.Width() > 0 &&
+            item.local.Height() > 0) {
+            s.rasters.PrepareSprite(item.sprite,
+                                    SpritePixelsPerUnit(*item.sprite, item.local, item.toScreen));
+        }
+    }
 }
 
 bool UiRenderer::WarmUpNext() {

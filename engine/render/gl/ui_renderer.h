@@ -24,6 +24,9 @@ public:
     // pixels (the items' screen pixels, origin bottom-left). Adds what it drew to `stats`.
     void Draw(const std::vector<UiDrawItem>& items, int framebufferWidth, int framebufferHeight,
               RenderStats& stats);
+    // Makes on the CPU, now, the sprite rasters that drawing `items` would make (a screen laid
+    // out ahead, see engine/ui/screen_preparation.h), for the frame that draws them to take.
+    void Prepare(const std::vector<UiDrawItem>& items);
     // Makes one draw as the UI's draws are, tiny, into the bound framebuffer, which the caller
     // then clears (see SceneRenderer::WarmUpNext). False, drawing nothing, once made.
     bool WarmUpNext();
