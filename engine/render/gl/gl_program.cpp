@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_program.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -29,21 +30,25 @@ std::string infoLog(GLuint object, bool isProgram) {
     return text;
 }
 
-GLuint compile(std::string_view name, GLenum kind, std::string_view source) {
+GLuint startCompile(GLenum kind, std::string_view source) {
     GLuint shader = glCreateShader(kind);
     const char* text = source.data();
     GLint length = static_cast<GLint>(source.size());
     glShaderSource(shader, 1, &text, &length);
     glCompileShader(shader);
+    return shader;
+}
+
+// Whether the shader compiled; logs the compiler's message when it did not.
+bool compiled(std::string_view name, GLenum kind, GLuint shader) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
         Log::Error(Str("render: ", kind == GL_VERTEX_SHADER ? "vertex" : "fragment",
                        " shader of \"", name, "\" does not compile: ", infoLog(shader, false)));
-        glDeleteShader(shader);
-        return 0;
+        return false;
     }
-    return shader;
+    return true;
 }
 
 const char* errorName(GLenum error) {
@@ -65,29 +70,50 @@ const char* errorName(GLenum error) {
 
 }  // namespace
 
+std::vector<GLuint> BuildPrograms(std::span<const ProgramSource> sources) {
+    struct Started {
+        GLuint vertex, fragment, program;
+    };
+    std::vector<Started> started;
+    started.reserve(sources.size());
+    for (const ProgramSource& source : sources) {
+        Started s{startCompile(GL_VERTEX_SHADER, source.vertex),
+                  startCompile(GL_FRAGMENT_SHADER, source.fragment), glCreateProgram()};
+        glAttachShader(s.program, s.vertex);
+        glAttachShader(s.program, s.fragment);
+        glLinkProgram(s.program);
+        started.push_back(s);
+    }
+    std::vector<GLuint> programs;
+    programs.reserve(sources.size());
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const Started& s = started[i];
+        const std::string_view name = sources[i].name;
+        GLint ok = GL_FALSE;
+        glGetProgramiv(s.program, GL_LINK_STATUS, &ok);
+        GLuint program = s.program;
+        if (ok != GL_TRUE) {
+            // A shader that did not compile is the reason to report; else the linker's.
+            bool vertexOk = compiled(name, GL_VERTEX_SHADER, s.vertex);
+            bool fragmentOk = compiled(name, GL_FRAGMENT_SHADER, s.fragment);
+            if (vertexOk && fragmentOk) {
+                Log::Error(
+                    Str("render: program \"", name, "\" does not link: ", infoLog(program, true)));
+            }
+            glDeleteProgram(program);
+            program = 0;
+        }
+        glDeleteShader(s.vertex);
+        glDeleteShader(s.fragment);
+        programs.push_back(program);
+    }
+    return programs;
+}
+
 GLuint BuildProgram(std::string_view name, std::string_view vertexSource,
                     std::string_view fragmentSource) {
-    GLuint vertex = compile(name, GL_VERTEX_SHADER, vertexSource);
-    GLuint fragment = compile(name, GL_FRAGMENT_SHADER, fragmentSource);
-    if (vertex == 0 || fragment == 0) {
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        Log::Error(Str("render: program \"", name, "\" does not link: ", infoLog(program, true)));
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
+    const ProgramSource source{name, vertexSource, fragmentSource};
+    return BuildPrograms({&source, 1}).front();
 }
 
 int CheckErrors(std::string_view where) {

@@ -3,7 +3,9 @@
 // context current.
 #pragma once
 
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/gl/gl_api.h"
 
@@ -13,6 +15,16 @@ namespace engine::gl {
 // On failure logs the compiler's or linker's message with `name` and gives 0.
 GLuint BuildProgram(std::string_view name, std::string_view vertexSource,
                     std::string_view fragmentSource);
+
+struct ProgramSource {
+    std::string_view name;
+    std::string_view vertex;
+    std::string_view fragment;
+};
+// The same for several programs, one for each source in order: every compile and link is asked
+// for before any outcome is read, so that a driver that builds programs in the background (WebGL
+// with KHR_parallel_shader_compile) works on all of them while the caller waits once.
+std::vector<GLuint> BuildPrograms(std::span<const ProgramSource> sources);
 
 // Logs every pending GL error with `where` and gives how many there were.
 int CheckErrors(std::string_view where);

@@ -166,11 +166,17 @@ struct SceneRenderer::State {
 
 bool SceneRenderer::State::buildPrograms() {
     using namespace SceneShaders;
-    modelProgram = BuildProgram("scene models", kModelVertex, kModelFragment);
-    shadowProgram = BuildProgram("scene blob shadows", kShadowVertex, kShadowFragment);
-    billboardProgram = BuildProgram("scene particles", kBillboardVertex, kBillboardFragment);
-    ribbonProgram = BuildProgram("scene trails", kRibbonVertex, kRibbonFragment);
-    barProgram = BuildProgram("scene bars", kBarVertex, kBarFragment);
+    const ProgramSource sources[] = {{"scene models", kModelVertex, kModelFragment},
+                                     {"scene blob shadows", kShadowVertex, kShadowFragment},
+                                     {"scene particles", kBillboardVertex, kBillboardFragment},
+                                     {"scene trails", kRibbonVertex, kRibbonFragment},
+                                     {"scene bars", kBarVertex, kBarFragment}};
+    const std::vector<GLuint> built = BuildPrograms(sources);
+    modelProgram = built[0];
+    shadowProgram = built[1];
+    billboardProgram = built[2];
+    ribbonProgram = built[3];
+    barProgram = built[4];
     if (modelProgram == 0 || shadowProgram == 0 || billboardProgram == 0 || ribbonProgram == 0 ||
         barProgram == 0) {
         return false;
