@@ -14,6 +14,8 @@
 (function () {
   const kAspect = 9 / 16;  // width over height of the game's reference layout
   const kMostPixelRatio = 2;
+  // The program still on its way this long after the start, the page prepares its graphics.
+  const kPrepareGraphicsAfterMs = 100;
   const stage = document.getElementById("stage");
   const canvas = document.getElementById("canvas");
   const loading = document.getElementById("loading");
@@ -221,15 +223,21 @@
     return;
   }
   fit();
-  prepareGraphics();
+  setTimeout(() => {
+    if (programModule === null) {
+      prepareGraphics();
+    }
+  }, kPrepareGraphicsAfterMs);
 
   // The canvas's WebGL2 context is made and its extensions switched on while the game's files
   // download, rather than in the first steps of the program, where they held the first frame back
-  // by some 50 to 150 ms (switching an extension on recompiles the browser's shader translator).
+  // by some 25 to 150 ms (switching an extension on recompiles the browser's shader translator).
   // The game's window (GLFW) later asks for the same context and is handed this one: the
   // attributes are the ones it asks for (no antialiasing; depth, stencil and alpha), and the
   // extensions the ones it would switch on itself (all but the debug and lose-context ones), so
-  // that nothing it draws changes. A few at a time, so that the loading bar keeps moving.
+  // that nothing it draws changes. A few at a time, so that the loading bar keeps moving, and only
+  // while the program is still on its way: when the files come at once (from the service
+  // worker's cache, say) there is no wait to fill, and the program switches on what is left.
   function prepareGraphics() {
     const gl = canvas.getContext("webgl2", {antialias: false, alpha: true, depth: true,
                                             stencil: true});
@@ -244,7 +252,7 @@
       while (waiting.length > 0 && performance.now() - start < kSliceMs) {
         gl.getExtension(waiting.shift());
       }
-      if (waiting.length > 0) {
+      if (waiting.length > 0 && programModule === null) {
         setTimeout(enableSome, 0);
       }
     };
