@@ -44,11 +44,14 @@ class Arrow : public engine::Behaviour {
     engine::Ref<Archer> From;
 
     // An active arrow: the pool's front; when the pool is empty, the oldest spare, else a new
-    // copy of the template at the top level. Arrows come out in the same order, and join the
-    // physics and the frame's ticks in the same order, whether the spares are there or not: a
-    // spare is a copy made earlier, idle, that wakes when it is handed out as a new copy would.
-    // Once more than kMadeOneByOneUpTo were made, running out of both makes half as many spares
-    // as were made, so that a battle's arrows are made in a few steps instead of one by one.
+    // copy of the template at the top level. Once more than kMadeOneByOneUpTo were made, running
+    // out of both makes half as many spares as were made, so that a battle's arrows are made in a
+    // few steps instead of one by one. A spare is a copy made earlier, idle, that wakes when it is
+    // handed out as a new copy would: arrows come out, join the physics (collider and body listed
+    // last) and stand among the scene's arrows in the same order with spares or without. Only its
+    // frame tick comes where it was made, before those of things made since (effects, sounds,
+    // units placed later), in the arrows' own order still; that changes nothing, as an arrow's
+    // tick reads only its archer's and target's place and state, which no frame tick changes.
     static Arrow* GetArrow();
     // Inactive, at the back of the pool. An arrow already idle is left alone (at most once in).
     static void ReturnArrow(Arrow& arrow);
