@@ -51,7 +51,8 @@ class Arrow : public engine::Behaviour {
     // last) and stand among the scene's arrows in the same order with spares or without. Only its
     // frame tick comes where it was made, before those of things made since (effects, sounds,
     // units placed later), in the arrows' own order still; that changes nothing, as an arrow's
-    // tick reads only its archer's and target's place and state, which no frame tick changes.
+    // tick reads only where its archer and target stand and whether they are dead, which no
+    // frame tick changes.
     static Arrow* GetArrow();
     // Inactive, at the back of the pool. An arrow already idle is left alone (at most once in).
     static void ReturnArrow(Arrow& arrow);
