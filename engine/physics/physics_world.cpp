@@ -259,13 +259,16 @@ void PhysicsWorld::findContacts() {
         const auto [first, second] = pairs[k];
         Proxy& a = proxies_[first];
         Proxy& b = proxies_[second];
-        std::optional<ShapeContact> contact = FindContact(a.shape, b.shape, kContactSkin);
+        std::optional<ShapeContact> contact =
+            FindContact(a.shape, b.shape, kContactSkin, ContactPoint::Skipped);
         if (!contact) {
             continue;
         }
         if (!stillTouching(first, second)) {
-            began_.push_back(
-                {first, second, a.collider, b.collider, contact->point, contact->normal});
+            // Only a beginning contact is told where it is: worked out again, point and all,
+            // from the same shapes (before the push below moves one), so it is the same contact.
+            const Vec3 point = FindContact(a.shape, b.shape, kContactSkin).value().point;
+            began_.push_back({first, second, a.collider, b.collider, point, contact->normal});
         }
         resolve(a, b, *contact);
     }
