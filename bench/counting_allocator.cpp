@@ -16,9 +16,11 @@ bool gCounting = false;
 size_t gAllocations = 0;
 
 // [SECTION] Call sites
-// Frames kept per stack; the first ones are this file's own and are skipped when printed.
+// Frames kept per stack; the first ones are this file's own and are skipped when printed: the
+// recorder and the operator new that called it (the helpers between are always inlined, so
+// that the count holds for every form of new and the growing container's frame is kept).
 constexpr int kStackDepth = 20;
-constexpr int kOwnFrames = 3;
+constexpr int kOwnFrames = 2;
 constexpr size_t kMaxSites = 4096;
 
 struct Site {
@@ -33,7 +35,7 @@ std::array<Site, kMaxSites> gSites;
 size_t gSiteCount = 0;
 size_t gUnrecorded = 0;  // allocations met when the table was full
 
-void recordSite() {
+[[gnu::noinline]] void recordSite() {
     if (gInsideRecord) {
         return;
     }
@@ -87,7 +89,7 @@ void printFrame(std::FILE* out, void* frame) {
     }
 }
 
-void* allocateCounted(size_t size) noexcept {
+[[gnu::always_inline]] inline void* allocateCounted(size_t size) noexcept {
     if (gCounting) {
         ++gAllocations;
         if (gRecording) {
@@ -97,7 +99,7 @@ void* allocateCounted(size_t size) noexcept {
     return std::malloc(size == 0 ? 1 : size);
 }
 
-void* allocateOrThrow(size_t size) {
+[[gnu::always_inline]] inline void* allocateOrThrow(size_t size) {
     if (void* p = allocateCounted(size)) {
         return p;
     }

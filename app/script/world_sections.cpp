@@ -57,7 +57,7 @@ JsonOut pools(const std::vector<inkhold::Arrow*>& arrows,
     for (const inkhold::Arrow* arrow : arrows) {
         flying += arrow->Owner().ActiveInHierarchy() ? 1 : 0;
     }
-    out.Add("arrows", pool(flying, inkhold::Arrow::ArrowPool.size()));
+    out.Add("arrows", pool(flying, inkhold::Arrow::IdleCount()));
     size_t shown[2] = {0, 0};
     for (const inkhold::AutoHideEffect* effect : effects) {
         if (effect->Owner().ActiveInHierarchy()) {

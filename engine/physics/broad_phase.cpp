@@ -156,12 +156,11 @@ void BroadPhase::prepareCells(size_t cellTotal) {
     // Boxes go into the grid cell by cell (a stable counting sort by first cell), so that the
     // earlier boxes of a cell are still in the cache when the next one comes.
     denseCells_.assign(static_cast<size_t>(cells), 0);
-    auto firstCell = [&](uint32_t box) -> uint32_t& {
-        const CellRange& r = ranges_[box];
-        return denseCells_[denseIndex(r.lo[0], r.lo[1], r.lo[2])];
-    };
+    firstCells_.resize(ranges_.size());
     for (uint32_t box : order_) {
-        ++firstCell(box);
+        const CellRange& r = ranges_[box];
+        firstCells_[box] = denseIndex(r.lo[0], r.lo[1], r.lo[2]);
+        ++denseCells_[firstCells_[box]];
     }
     uint32_t start = 0;
     for (uint32_t& slot : denseCells_) {
@@ -171,7 +170,7 @@ void BroadPhase::prepareCells(size_t cellTotal) {
     }
     sorted_.resize(order_.size());
     for (uint32_t box : order_) {
-        sorted_[firstCell(box)++] = box;
+        sorted_[denseCells_[firstCells_[box]]++] = box;
     }
     std::swap(order_, sorted_);
     std::fill(denseCells_.begin(), denseCells_.end(), kNoCell);
@@ -221,23 +220,23 @@ void BroadPhase::groupBoxes(const std::vector<Filter>& filters) {
     }
 }
 
-uint32_t BroadPhase::cellNumber(int32_t x, int32_t y, int32_t z) {
+uint32_t BroadPhase::newCell() {
+    buckets_.resize(buckets_.size() + groupFilters_.size(), Bucket{0, 0});
+    return cellCount_++;
+}
+
+uint32_t BroadPhase::denseCellNumber(size_t index) {
+    uint32_t& slot = denseCells_[index];
+    if (slot == kNoCell) {
+        slot = newCell();
+    }
+    return slot;
+}
+
+uint32_t BroadPhase::hashedCellNumber(int32_t x, int32_t y, int32_t z) {
     const uint32_t fresh = cellCount_;
-    uint32_t number = fresh;
-    if (dense_) {
-        uint32_t& slot = denseCells_[denseIndex(x, y, z)];
-        if (slot == kNoCell) {
-            slot = fresh;
-        }
-        number = slot;
-    } else {
-        number = hashedCells_.Insert(cellKey(x, y, z), fresh);
-    }
-    if (number == fresh) {
-        ++cellCount_;
-        buckets_.resize(buckets_.size() + groupFilters_.size(), Bucket{0, 0});
-    }
-    return number;
+    const uint32_t number = hashedCells_.Insert(cellKey(x, y, z), fresh);
+    return number == fresh ? newCell() : number;
 }
 
 void BroadPhase::placeEntries() {
@@ -247,14 +246,23 @@ void BroadPhase::placeEntries() {
     buckets_.clear();
     cellCount_ = 0;
     visits_.clear();
+    auto visit = [&](uint32_t box, uint32_t cell) {
+        const uint32_t bucket = cell * groups + groupOf_[box];
+        visits_.push_back(bucket);
+        ++buckets_[bucket].filled;
+    };
+    // In the dense table a step along x, y or z moves the cell's index by a fixed stride.
+    const size_t strideY = static_cast<size_t>(fieldSize_[0]);
+    const size_t strideZ = strideY * static_cast<size_t>(fieldSize_[1]);
     for (uint32_t i : order_) {
         const CellRange& r = ranges_[i];
-        for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x) {
-            for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y) {
-                for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
-                    const uint32_t bucket = cellNumber(x, y, z) * groups + groupOf_[i];
-                    visits_.push_back(bucket);
-                    ++buckets_[bucket].filled;
+        size_t atX = dense_ ? firstCells_[i] : 0;
+        for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x, ++atX) {
+            size_t atY = atX;
+            for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y, atY += strideY) {
+                size_t at = atY;
+                for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z, at += strideZ) {
+                    visit(i, dense_ ? denseCellNumber(at) : hashedCellNumber(x, y, z));
                 }
             }
         }

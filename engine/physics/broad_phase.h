@@ -60,8 +60,11 @@ private:
     void prepareCells(size_t cellTotal);
     size_t denseIndex(int32_t x, int32_t y, int32_t z) const;
     void groupBoxes(const std::vector<Filter>& filters);
-    // Cells are numbered in order of first visit.
-    uint32_t cellNumber(int32_t x, int32_t y, int32_t z);
+    // Cells are numbered in order of first visit: by their index in the dense table, or by their
+    // place in the hashed one.
+    uint32_t denseCellNumber(size_t index);
+    uint32_t hashedCellNumber(int32_t x, int32_t y, int32_t z);
+    uint32_t newCell();
     void placeEntries();
     void pairOrdinary(const std::vector<Aabb>& boxes, const std::vector<Filter>& filters);
     void pairLarge(const std::vector<Aabb>& boxes, const std::vector<Filter>& filters);
@@ -85,6 +88,7 @@ private:
     int32_t fieldLo_[3] = {0, 0, 0};
     int64_t fieldSize_[3] = {0, 0, 0};
     std::vector<uint32_t> denseCells_;  // cell number by cell position
+    std::vector<size_t> firstCells_;    // by box: its first cell's index in denseCells_
     FlatMap hashedCells_;               // cell number by cell key
     uint32_t cellCount_ = 0;
     std::vector<Bucket> buckets_;     // by cell number, then group

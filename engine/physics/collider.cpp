@@ -64,8 +64,19 @@ WorldShape CapsuleCollider::ComputeWorldShape() const {
     float r = std::max(radius, 0.0f) * across;
     // The height includes both caps; a capsule shorter than its width is a sphere.
     float halfCore = std::max(height * along * 0.5f - r, 0.0f);
-    Vec3 c = worldCenter(t, center);
-    Vec3 axis = t.Rotation() * axes[k];
+    if (center == Vec3::Zero()) {
+        Vec3 c = t.Position();
+        Vec3 axis = t.Rotation() * axes[k];
+        return WorldShape::Capsule(c - axis * halfCore, c + axis * halfCore, r);
+    }
+    const Mat4 toWorld = t.LocalToWorld();
+    Vec3 c = toWorld.TransformPoint(center);
+    // A top-level object's matrix holds its rotation of each axis scaled by its own scale: where
+    // that scale is 1, the column is the rotated axis itself, worked out the same way.
+    const float ownScales[3] = {t.LocalScale().x, t.LocalScale().y, t.LocalScale().z};
+    Vec3 axis = t.Parent() == nullptr && ownScales[k] == 1.0f
+                    ? Vec3{toWorld.m[k][0], toWorld.m[k][1], toWorld.m[k][2]}
+                    : t.Rotation() * axes[k];
     return WorldShape::Capsule(c - axis * halfCore, c + axis * halfCore, r);
 }
 

@@ -54,8 +54,8 @@ Vec3 fallbackNormal(Vec3 fromB, Vec3 toA) {
     return Dot(n, n) > 0 ? n : Vec3::Up();
 }
 
-std::optional<ShapeContact> capsuleCapsule(const CapsuleShape& a, const CapsuleShape& b,
-                                           float skin) {
+std::optional<ShapeContact> capsuleCapsule(const CapsuleShape& a, const CapsuleShape& b, float skin,
+                                           ContactPoint want) {
     Vec3 ca;
     Vec3 cb;
     closestSegmentPoints(a.a, a.b, b.a, b.b, ca, cb);
@@ -66,6 +66,9 @@ std::optional<ShapeContact> capsuleCapsule(const CapsuleShape& a, const CapsuleS
     }
     Vec3 n =
         dist > 1e-6f ? (ca - cb) / dist : fallbackNormal((b.a + b.b) * 0.5f, (a.a + a.b) * 0.5f);
+    if (want == ContactPoint::Skipped) {
+        return ShapeContact{Vec3::Zero(), n, depth};
+    }
     return ShapeContact{cb + n * (b.radius - depth * 0.5f), n, depth};
 }
 
@@ -234,7 +237,8 @@ float deepestInBox(Vec3 p, Vec3 d, Vec3 h) {
     return bestT;
 }
 
-std::optional<ShapeContact> capsuleBox(const CapsuleShape& cap, const BoxShape& box, float skin) {
+std::optional<ShapeContact> capsuleBox(const CapsuleShape& cap, const BoxShape& box, float skin,
+                                       ContactPoint want) {
     auto toBox = [&](Vec3 v) {
         return Vec3{Dot(v, box.axes[0]), Dot(v, box.axes[1]), Dot(v, box.axes[2])};
     };
@@ -255,6 +259,9 @@ std::optional<ShapeContact> capsuleBox(const CapsuleShape& cap, const BoxShape& 
             return std::nullopt;
         }
         Vec3 n = toWorld((q - onBox) / dist);
+        if (want == ContactPoint::Skipped) {
+            return ShapeContact{Vec3::Zero(), n, depth};
+        }
         return ShapeContact{box.center + toWorld(onBox) - n * (depth * 0.5f), n, depth};
     }
     // The core segment is inside the box: push out through the face nearest its deepest point.
@@ -272,6 +279,9 @@ std::optional<ShapeContact> capsuleBox(const CapsuleShape& cap, const BoxShape& 
     float side = axisOf(q, face) >= 0 ? 1.0f : -1.0f;
     Vec3 n = box.axes[face] * side;
     float depth = cap.radius + faceDepth;
+    if (want == ContactPoint::Skipped) {
+        return ShapeContact{Vec3::Zero(), n, depth};
+    }
     Vec3 facePoint = box.center + toWorld(q) + n * faceDepth;
     return ShapeContact{facePoint - n * (depth * 0.5f), n, depth};
 }
@@ -283,7 +293,8 @@ float boxRadiusAlong(const BoxShape& box, Vec3 axis) {
 }
 
 // Separating axes: the faces of both boxes and the crossings of their edges.
-std::optional<ShapeContact> boxBox(const BoxShape& a, const BoxShape& b, float skin) {
+std::optional<ShapeContact> boxBox(const BoxShape& a, const BoxShape& b, float skin,
+                                   ContactPoint want) {
     Vec3 between = a.center - b.center;
     float bestSeparation = -INFINITY;
     Vec3 bestAxis;
@@ -321,6 +332,9 @@ std::optional<ShapeContact> boxBox(const BoxShape& a, const BoxShape& b, float s
         }
     }
     float depth = -bestSeparation;
+    if (want == ContactPoint::Skipped) {
+        return ShapeContact{Vec3::Zero(), bestAxis, depth};
+    }
     // The smaller box's centre, brought onto the larger one, lies in the overlap's neighbourhood.
     float volumeA = a.halfSize.x * a.halfSize.y * a.halfSize.z;
     float volumeB = b.halfSize.x * b.halfSize.y * b.halfSize.z;
@@ -361,19 +375,20 @@ float SegmentNearestToBoxFullSearch(Vec3 p, Vec3 d, Vec3 h) {
 
 }  // namespace detail
 
-std::optional<ShapeContact> FindContact(const WorldShape& a, const WorldShape& b, float skin) {
+std::optional<ShapeContact> FindContact(const WorldShape& a, const WorldShape& b, float skin,
+                                        ContactPoint want) {
     using Kind = WorldShape::Kind;
     if (a.kind == Kind::Capsule && b.kind == Kind::Capsule) {
-        return capsuleCapsule(a.capsule, b.capsule, skin);
+        return capsuleCapsule(a.capsule, b.capsule, skin, want);
     }
     if (a.kind == Kind::Capsule) {
-        return capsuleBox(a.capsule, b.box, skin);
+        return capsuleBox(a.capsule, b.box, skin, want);
     }
     if (b.kind == Kind::Capsule) {
-        auto c = capsuleBox(b.capsule, a.box, skin);
+        auto c = capsuleBox(b.capsule, a.box, skin, want);
         return c ? std::optional(flipped(*c)) : std::nullopt;
     }
-    return boxBox(a.box, b.box, skin);
+    return boxBox(a.box, b.box, skin, want);
 }
 
 }  // namespace engine

@@ -14,9 +14,14 @@ struct ShapeContact {
     float depth;  // overlap along the normal; negative is a gap (only down to -skin)
 };
 
+// Skipped leaves the point at zero and saves working it out; the normal and depth are the same to
+// the bit either way. The physics step needs the point only where a contact begins.
+enum class ContactPoint { Wanted, Skipped };
+
 // The contact between a and b when they overlap or are at most `skin` apart; nullopt otherwise.
 // Box against box is exact about touching; its point is an estimate inside the overlap.
-std::optional<ShapeContact> FindContact(const WorldShape& a, const WorldShape& b, float skin);
+std::optional<ShapeContact> FindContact(const WorldShape& a, const WorldShape& b, float skin,
+                                        ContactPoint want = ContactPoint::Wanted);
 
 namespace detail {
 // The t in [0, 1] whose point p + t d is nearest the box [-h, h] (box space), as capsule against

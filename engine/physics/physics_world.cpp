@@ -190,6 +190,16 @@ Body* PhysicsWorld::findBody(const Collider& collider) {
 }
 
 void PhysicsWorld::gatherProxies() {
+    // The layers' filters, looked up once a tick instead of once a collider: the settings do not
+    // change while the tick runs.
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+        layerFilters_[2 * layer] = filterOf(layer, false);
+        layerFilters_[2 * layer + 1] = filterOf(layer, true);
+    }
+    auto filterFor = [this](int layer, bool hasBody) {
+        return layer >= 0 && layer < Layers::kCount ? layerFilters_[2 * layer + (hasBody ? 1 : 0)]
+                                                    : filterOf(layer, hasBody);
+    };
     proxies_.clear();
     bounds_.clear();
     filters_.clear();
@@ -227,7 +237,7 @@ void PhysicsWorld::gatherProxies() {
                             partnerBefore, body != nullptr && !body->isKinematic, c->isTrigger});
         // Half the skin on each side: boxes within a skin of each other overlap.
         bounds_.push_back(proxies_.back().shape.Bounds().Expanded(kContactSkin * 0.5f));
-        filters_.push_back(filterOf(c->Owner().Layer(), body != nullptr));
+        filters_.push_back(filterFor(c->Owner().Layer(), body != nullptr));
     }
 }
 
@@ -249,13 +259,16 @@ void PhysicsWorld::findContacts() {
         const auto [first, second] = pairs[k];
         Proxy& a = proxies_[first];
         Proxy& b = proxies_[second];
-        std::optional<ShapeContact> contact = FindContact(a.shape, b.shape, kContactSkin);
+        std::optional<ShapeContact> contact =
+            FindContact(a.shape, b.shape, kContactSkin, ContactPoint::Skipped);
         if (!contact) {
             continue;
         }
         if (!stillTouching(first, second)) {
-            began_.push_back(
-                {first, second, a.collider, b.collider, contact->point, contact->normal});
+            // Only a beginning contact is told where it is: worked out again, point and all,
+            // from the same shapes (before the push below moves one), so it is the same contact.
+            const Vec3 point = FindContact(a.shape, b.shape, kContactSkin).value().point;
+            began_.push_back({first, second, a.collider, b.collider, point, contact->normal});
         }
         resolve(a, b, *contact);
     }

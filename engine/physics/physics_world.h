@@ -3,10 +3,12 @@
 // public face is physics.h). Main thread; the tick runs on the fixed physics clock.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/layers.h"
 #include "engine/physics/body.h"
 #include "engine/physics/broad_phase.h"
 #include "engine/physics/collider.h"
@@ -79,6 +81,8 @@ private:
     std::vector<Proxy> proxies_;
     std::vector<Aabb> bounds_;
     std::vector<BroadPhase::Filter> filters_;  // layers that collide, and not two static ones
+    // By layer: the filter of a collider without a body, then with one (refreshed every tick).
+    std::array<BroadPhase::Filter, 2 * Layers::kCount> layerFilters_{};
     BroadPhase broadPhase_;
     // Counts the ticks; Reset skips one, so that no partner a collider remembers outlives the run.
     uint32_t tick_ = 0;

@@ -5,6 +5,8 @@
 // seed and the same frames give the same particles. Main thread.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -59,6 +61,9 @@ class ParticleEffect : public Renderer {
     float PlaybackTime() const { return time_; }
 
     const std::vector<Particle>& Particles() const { return particles_; }
+    // Room for maxParticles now, so that playing allocates nothing later: for effects that may
+    // first play in the middle of a busy frame.
+    void ReserveAll() { particles_.reserve(static_cast<size_t>(std::max(maxParticles, 0))); }
 
     // One step of `deltaTime` seconds: particles age, fall and move, the expired leave, then new
     // ones are emitted. The frame's particle system calls it; tests may too.

@@ -27,10 +27,13 @@ bool needsStep(const ParticleEffect& effect) {
 }
 
 // Walks a copy, so that a step may switch effects on or off meanwhile. The copy's storage is kept
-// (one per kind; the steps do not nest), so that a steady frame allocates nothing.
+// (one per kind; the steps do not nest) and is as large as the list's, so that it grows only in
+// the frames in which the list does: a copy sized to the entries alone would grow at each new peak
+// of a list that has room to spare, and a steady frame would still allocate.
 template <typename T, typename Fn>
 void forEachLive(const std::vector<Ref<T>>& list, Fn&& fn) {
     static std::vector<Ref<T>> snapshot;
+    snapshot.reserve(list.capacity());
     snapshot.assign(list.begin(), list.end());
     for (const Ref<T>& ref : snapshot) {
         if (T* item = ref.get()) {

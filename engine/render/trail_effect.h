@@ -5,6 +5,7 @@
 // renderer draws the ribbon `width` wide with the material ("_Color" tints it). Main thread.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -28,6 +29,9 @@ class TrailEffect : public Renderer {
 
     // Forgets every point; the trail starts again from wherever the object is next sampled.
     void Clear() { points_.clear(); }
+    // Room for this many points, so that a trail that never held them yet allocates nothing as
+    // it fills (pooled objects made ahead).
+    void Reserve(size_t points) { points_.reserve(points); }
     // Oldest first.
     const std::vector<TrailPoint>& Points() const { return points_; }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/layers.h"
+#include "engine/core/world.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/instantiate.h"
@@ -29,29 +30,70 @@ float horizontalDistance(engine::Vec3 a, engine::Vec3 b) {
 
 engine::RingQueue<engine::Ref<Arrow>> Arrow::ArrowPool;
 engine::Ref<const engine::Object> Arrow::ArrowTemp;
+engine::RingQueue<engine::Ref<Arrow>> Arrow::Spares;
+size_t Arrow::Made = 0;
 
 Arrow* Arrow::GetArrow() {
-    while (!ArrowPool.empty()) {
-        Arrow* pooled = ArrowPool.front().get();
-        ArrowPool.pop_front();
-        if (pooled != nullptr) {
-            pooled->Owner().SetActive(true);
-            return pooled;
+    // A returned arrow first, then a spare, then a new copy: the spares stand in for the copies
+    // that would be made at this point, in the order they would be made.
+    for (engine::RingQueue<engine::Ref<Arrow>>* idle : {&ArrowPool, &Spares}) {
+        while (!idle->empty()) {
+            Arrow* waiting = idle->front().get();
+            idle->pop_front();
+            if (waiting != nullptr) {
+                waiting->Owner().SetActive(true);
+                return waiting;
+            }
         }
     }
+    Arrow& arrow = arrowOf(engine::Instantiate(arrowTemplate()));
+    ++Made;
+    if (Made > kMadeOneByOneUpTo) {
+        makeSpares(Made / 2);
+    }
+    return &arrow;
+}
+
+const engine::Object& Arrow::arrowTemplate() {
     if (!ArrowTemp) {
         ArrowTemp = engine::Resources::LoadTemplate(kArrowPath);
         if (!ArrowTemp) {
             throw engine::ContentError(kArrowPath, "", "arrow template not found");
         }
     }
-    engine::Object& copy = engine::Instantiate(*ArrowTemp);
+    return *ArrowTemp;
+}
+
+Arrow& Arrow::arrowOf(engine::Object& copy) {
     auto* arrow = copy.GetComponent<Arrow>();
     if (arrow == nullptr) {
         copy.Destroy();
         throw engine::ContentError(kArrowPath, "", "the template has no Arrow component");
     }
-    return arrow;
+    return *arrow;
+}
+
+void Arrow::makeSpares(size_t count) {
+    // Made under an inactive holder, so that no hook of a spare runs before it is handed out:
+    // it joins the physics and wakes then, as a new copy would. It keeps the template's own
+    // placement, as a new copy at the top level does.
+    const engine::Object& temp = arrowTemplate();
+    engine::Object& holder = engine::World::Get().CreateObject("arrow spares");
+    holder.SetActive(false);
+    for (size_t i = 0; i < count; ++i) {
+        engine::Object& copy = engine::Instantiate(temp, &holder);
+        copy.SetActive(false);
+        copy.SetParent(nullptr, engine::Placement::KeepLocal);
+        Arrow& spare = arrowOf(copy);
+        // What a first flight would allocate, allocated now: the trail's own material (the
+        // archer tints it) and room for the points of a flight at up to 60 frames a second.
+        engine::TrailEffect& trail = spare.Trail();
+        trail.MaterialForWrite();
+        trail.Reserve(static_cast<size_t>(std::ceil(trail.time * 60)) + 1);
+        Spares.push_back(&spare);
+    }
+    holder.Destroy();
+    Made += count;
 }
 
 void Arrow::ReturnArrow(Arrow& arrow) {
@@ -64,6 +106,12 @@ void Arrow::ReturnArrow(Arrow& arrow) {
 
 void Arrow::ClearArrowPool() {
     ArrowPool.clear();
+    Spares.clear();
+    Made = 0;
+}
+
+size_t Arrow::IdleCount() {
+    return ArrowPool.size() + Spares.size();
 }
 
 engine::TrailEffect& Arrow::Trail() const {

@@ -3,8 +3,8 @@
 // between the archer and the target's distance. It strikes the first opposing unit it touches
 // and goes back to the pool then, 5 s of real time after launch, when its archer is gone or dead,
 // or once it has passed a dead target. The pool owns idle arrows (inactive, first in first out)
-// and never destroys them; they go with their scene. Frame clock for flight, real time for the
-// lifetime.
+// and never destroys them; they go with their scene. Past a few dozen arrows it makes spares ahead
+// (see GetArrow). Frame clock for flight, real time for the lifetime.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -43,12 +43,23 @@ class Arrow : public engine::Behaviour {
     float Damage = 0;   // set by the archer at each shot
     engine::Ref<Archer> From;
 
-    // An active arrow: the pool's front, or a new copy of the template at the top level.
+    // An active arrow: the pool's front; when the pool is empty, the oldest spare, else a new
+    // copy of the template at the top level. Once more than kMadeOneByOneUpTo were made, running
+    // out of both makes half as many spares as were made, so that a battle's arrows are made in a
+    // few steps instead of one by one. A spare is a copy made earlier, idle, that wakes when it is
+    // handed out as a new copy would: arrows come out, join the physics (collider and body listed
+    // last) and stand among the scene's arrows in the same order with spares or without. Only its
+    // frame tick comes where it was made, before those of things made since (effects, sounds,
+    // units placed later), in the arrows' own order still; that changes nothing, as an arrow's
+    // tick reads only where its archer and target stand and whether they are dead, which no
+    // frame tick changes.
     static Arrow* GetArrow();
     // Inactive, at the back of the pool. An arrow already idle is left alone (at most once in).
     static void ReturnArrow(Arrow& arrow);
-    // Forgets the idle arrows without destroying them (they stay with their scene).
+    // Forgets the idle arrows and spares without destroying them (they stay with their scene).
     static void ClearArrowPool();
+    // Arrows waiting to be handed out: the pool's and the spares.
+    static size_t IdleCount();
 
     // Launches at `target` from the archer's "ArrowStart"; Damage and From are set before. A gone
     // target (null) leaves the arrow as it is.
@@ -60,6 +71,16 @@ class Arrow : public engine::Behaviour {
     void CollisionBegan(const engine::Contact& contact) override;
 
 private:
+    static constexpr size_t kMadeOneByOneUpTo = 32;
+    // Copies never handed out yet, oldest first, and how many copies were made since the last
+    // ClearArrowPool.
+    static engine::RingQueue<engine::Ref<Arrow>> Spares;
+    static size_t Made;
+
+    static const engine::Object& arrowTemplate();
+    static Arrow& arrowOf(engine::Object& copy);
+    static void makeSpares(size_t count);
+
     bool isSelf(const engine::Object& trans) const;
     void destroyArrow();
 

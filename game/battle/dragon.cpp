@@ -3,11 +3,23 @@
 #include <algorithm>
 
 #include "engine/core/error.h"
+#include "engine/render/particle_effect.h"
 #include "game/battle/blow_lists.h"
 #include "game/battle/unit_animation.h"
 #include "game/battle/unit_effects.h"
 
 namespace inkhold {
+
+void Dragon::OnCreate() {
+    FightingUnit::OnCreate();
+    // Without an "Effect" the first breath reports it (showBreath).
+    if (engine::Object* effect = GetTransform().Find("Effect")) {
+        if (auto* particles =
+                effect->GetComponentInChildren<engine::ParticleEffect>(engine::Inactive::Include)) {
+            particles->ReserveAll();
+        }
+    }
+}
 
 void Dragon::OnAnimAttack() {
     if (CurTarget) {

@@ -15,6 +15,9 @@ class Dragon : public FightingUnit {
     float CosLowLimit = 0;
     float CosHighLimit = 1;
 
+    // The stats and agent of every fighter, and room for the breath's particles: a dragon that
+    // first breathes late in a large battle allocates nothing then.
+    void OnCreate() override;
     // The breath: victims first, then the effect, whether or not there was a target.
     void OnAnimAttack() override;
 

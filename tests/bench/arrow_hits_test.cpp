@@ -1,7 +1,8 @@
 // Which units the arrows strike, and in which frame: a crowded battle on the real content (Scene1,
 // the unit templates, the ground and the castle) played at two frame rates, on Scene1's ground and
-// on one wide enough to be tested after everything else, its log compared line by line with the
-// one kept in arrow_hits.log. Archers of both sides shoot into melee units of
+// on one wide enough to be tested after everything else, and once with five ranks of archers (more
+// arrows in flight than the pool makes one by one), its log compared line by line with the one
+// kept in arrow_hits.log. Archers of both sides shoot into melee units of
 // every kind that crowd them (close pairs, overlapping capsules, a dragon dropped from the air);
 // nobody but the archers deals damage, and every arrow deals one point, so that each point a unit
 // loses is one arrow that struck it. Any change to how an arrow meets a unit shows as a changed
@@ -50,16 +51,27 @@ struct Placement {
 };
 
 // Archers in two ranks at each side's back, melee units packed in front of them and into the
-// other side's archers; some stand closer than their radii, one dragon starts 2 m up.
-std::vector<Placement> crowd() {
+// other side's archers; some stand closer than their radii, one dragon starts 2 m up. With
+// `volleys`, as many archers again four times over stand behind and between them: more arrows in
+// flight at once than the arrow pool makes one by one.
+std::vector<Placement> crowd(bool volleys) {
     std::vector<Placement> units;
     const UnitType melee[] = {UnitType::Giant, UnitType::Dragon, UnitType::Knight,
                               UnitType::Giant, UnitType::Dragon, UnitType::HopLite};
-    for (int i = 0; i < 20; ++i) {
-        units.push_back({false, UnitType::Archer, {-5.7f + 0.6f * i, 0, -6.0f - 0.9f * (i % 3)}});
-    }
-    for (int i = 0; i < 12; ++i) {
-        units.push_back({true, UnitType::Archer, {-5.5f + 1.0f * i, 0, 8.0f + 0.8f * (i % 2)}});
+    const int ranks = volleys ? 5 : 1;
+    for (int rank = 0; rank < ranks; ++rank) {
+        const float between = 0.3f * static_cast<float>(rank % 2);
+        const float behind = 0.45f * static_cast<float>(rank);
+        for (int i = 0; i < 20; ++i) {
+            units.push_back({false,
+                             UnitType::Archer,
+                             {-5.7f + 0.6f * i + between, 0, -6.0f - 0.9f * (i % 3) - behind}});
+        }
+        for (int i = 0; i < 12; ++i) {
+            units.push_back({true,
+                             UnitType::Archer,
+                             {-5.5f + 1.0f * i + between, 0, 8.0f + 0.8f * (i % 2) + behind}});
+        }
     }
     for (int i = 0; i < 32; ++i) {
         const float x = -5.0f + 0.32f * i;  // closer than two radii: the capsules overlap
@@ -83,7 +95,7 @@ void widenGround(float factor) {
     floor->size = {floor->size.x * factor, floor->size.y, floor->size.z * factor};
 }
 
-void startBattle(float groundWidening) {
+void startBattle(float groundWidening, bool volleys) {
     engine::Log::SetConsoleEnabled(false);
     engine::Runtime::InstallEngineModules();
     inkhold::InstallGame();
@@ -95,7 +107,7 @@ void startBattle(float groundWidening) {
     inkhold::GameController::Instance().SetCurLevelState(inkhold::LevelState::CountingDown);
     inkhold::Castal::Instance->HP = 1e6f;
     widenGround(groundWidening);
-    for (const Placement& p : crowd()) {
+    for (const Placement& p : crowd(volleys)) {
         inkhold::BaseUnit* unit = inkhold::UnitManager::Instance().CreateUnit(
             p.enemy, p.type, p.at, {0, 0, p.enemy ? -1.0f : 1.0f}, 1);
         const bool archer = p.type == UnitType::Archer;
@@ -113,8 +125,10 @@ std::string hex(float v) {
 
 // One line per unit struck in a frame (how many arrows), and one per arrow that went back to the
 // pool (its number in order of first flight, its archer, where it ended).
-std::vector<std::string> playedLog(double frameSeconds, float groundWidening) {
-    startBattle(groundWidening);
+// `arrowsSeen`: how many arrows the scene held by the end, in flight or idle.
+std::vector<std::string> playedLog(double frameSeconds, float groundWidening, bool volleys,
+                                   size_t& arrowsSeen) {
+    startBattle(groundWidening, volleys);
     std::vector<std::string> log;
     std::map<int, float> hp;
     std::map<const inkhold::Arrow*, int> arrowNumbers;
@@ -154,6 +168,7 @@ std::vector<std::string> playedLog(double frameSeconds, float groundWidening) {
             wasActive[arrow] = active;
         }
     }
+    arrowsSeen = arrowNumbers.size();
     engine::Runtime::ResetAll();
     return log;
 }
@@ -172,20 +187,28 @@ TEST(ArrowHits, ArrowsStrikeTheSameUnitsInTheSameFramesAsBefore) {
     struct Case {
         double frameSeconds;
         float groundWidening;
+        bool volleys;
     };
     for (const Case c :
-         {Case{1.0 / 60, 1}, Case{1.0 / 25, 1}, Case{1.0 / 60, 4}, Case{1.0 / 25, 4}}) {
+         {Case{1.0 / 60, 1, false}, Case{1.0 / 25, 1, false}, Case{1.0 / 60, 4, false},
+          Case{1.0 / 25, 4, false}, Case{1.0 / 60, 1, true}}) {
         const std::string name = "frames of " + std::to_string(c.frameSeconds) +
                                  " s, ground widened " + std::to_string(c.groundWidening) +
-                                 " times";
+                                 " times" + (c.volleys ? ", five ranks of archers" : "");
         played += name + "\n";
         int hits = 0;
-        for (const std::string& line : playedLog(c.frameSeconds, c.groundWidening)) {
+        size_t arrows = 0;
+        for (const std::string& line :
+             playedLog(c.frameSeconds, c.groundWidening, c.volleys, arrows)) {
             played += line + "\n";
             hits += line.find(" struck by ") != std::string::npos ? 1 : 0;
         }
         // The battle must be a real test: arrows strike often at either rate.
         EXPECT_GT(hits, 150) << name;
+        if (c.volleys) {
+            // Many more than the pool makes one by one (32), so that it made spares.
+            EXPECT_GT(arrows, 64u) << name;
+        }
     }
     if (const char* path = std::getenv("INKHOLD_WRITE_ARROW_HITS")) {
         std::ofstream(path) << played;

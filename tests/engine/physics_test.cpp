@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <set>
@@ -788,6 +789,12 @@ TEST(NarrowPhaseTest, ContactDepthAndNormalPerShapePair) {
         EXPECT_NEAR(contact->depth, c.depth, 1e-4f);
         expectNear(contact->normal, c.normal);
         EXPECT_TRUE(c.a.Bounds().Expanded(1e-3f).Overlaps({contact->point, contact->point}));
+        // Without its point, the same contact to the bit.
+        auto pointless = engine::FindContact(c.a, c.b, 1e-3f, engine::ContactPoint::Skipped);
+        ASSERT_TRUE(pointless.has_value());
+        EXPECT_EQ(std::memcmp(&pointless->normal, &contact->normal, sizeof(Vec3)), 0);
+        EXPECT_EQ(std::memcmp(&pointless->depth, &contact->depth, sizeof(float)), 0);
+        EXPECT_EQ(pointless->point, Vec3::Zero());
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/trail_effect.h"
 #include "engine/time/clock.h"
 #include "game/battle/archer.h"
@@ -145,6 +146,52 @@ TEST_F(ArcherArrowTest, ThePoolHandsBackArrowsInTheOrderTheyCameBack) {
     EXPECT_NE(engine::World::Get().Roots().end(),
               std::find(engine::World::Get().Roots().begin(), engine::World::Get().Roots().end(),
                         &c->Owner()));  // not destroyed, only forgotten
+}
+
+// A battle of hundreds of archers must not make an arrow at each new peak of arrows in flight:
+// past a few dozen, running dry makes half as many spares. Spares change nothing else: arrows
+// that came back still go out first, and a spare joins the physics and the scene's order of
+// arrows only when it is handed out, where a new copy would.
+TEST_F(ArcherArrowTest, ALargePoolThatRunsDryMakesSparesThatStandInForNewCopies) {
+    std::vector<Arrow*> out;
+    for (int i = 0; i < 32; ++i) {
+        out.push_back(Arrow::GetArrow());
+    }
+    EXPECT_EQ(Arrow::IdleCount(), 0u);  // small pools grow one by one
+    out.push_back(Arrow::GetArrow());
+    EXPECT_EQ(Arrow::IdleCount(), 16u);
+    Step();
+    const size_t objects = engine::World::Get().ObjectCount();
+
+    Arrow::ReturnArrow(*out[5]);
+    EXPECT_EQ(Arrow::GetArrow(), out[5]);
+    for (int i = 0; i < 16; ++i) {
+        const std::vector<engine::Collider*> listed = engine::PhysicsWorld::Get().Colliders();
+        Arrow* spare = Arrow::GetArrow();
+        EXPECT_TRUE(spare->Owner().ActiveSelf());
+        auto* collider = spare->Owner().GetComponent<engine::Collider>();
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), collider), 0) << "listed while idle";
+        EXPECT_EQ(engine::PhysicsWorld::Get().Colliders().back(), collider);
+        out.push_back(spare);
+    }
+    EXPECT_EQ(engine::World::Get().ObjectCount(), objects);  // no object made while spares lasted
+    EXPECT_EQ(Arrow::IdleCount(), 0u);
+    out.push_back(Arrow::GetArrow());
+    EXPECT_GT(engine::World::Get().ObjectCount(), objects);
+    EXPECT_EQ(Arrow::IdleCount(), 25u);  // half of the 50 made by now
+
+    // Each where it would stand had it been made when it was handed out; the new spares last.
+    std::vector<Arrow*> inSceneOrder;
+    for (engine::Object* root : engine::World::Get().Roots()) {
+        if (auto* arrow = root->GetComponent<Arrow>()) {
+            inSceneOrder.push_back(arrow);
+        }
+    }
+    ASSERT_EQ(inSceneOrder.size(), out.size() + 25);
+    EXPECT_EQ(std::vector<Arrow*>(inSceneOrder.begin(), inSceneOrder.begin() + 50), out);
+
+    Arrow::ClearArrowPool();
+    EXPECT_EQ(Arrow::IdleCount(), 0u);
 }
 
 struct HeightCase {
