@@ -18,6 +18,8 @@ constexpr size_t kChangesPerBuild = 16;
 constexpr size_t kMinChangesPerBuild = 64;
 // Far beyond any battlefield; past it float positions are too coarse to prune by.
 constexpr float kFieldLimit = 1e6f;
+// How many moved units ahead takeInMoves asks the cache for.
+constexpr size_t kMovePrefetchAhead = 8;
 
 // Float distances are rounded (by a few units in the last place); pruning keeps this much more
 // than exact arithmetic needs, so that a unit on a box's edge is never left out.
@@ -45,6 +47,7 @@ void UnitSpatialIndex::Add(int id, BaseUnit* unit) {
     slot = Slot{};
     slot.id = id;
     slot.unit = unit;
+    slot.transform = unit != nullptr ? &unit->GetTransform() : nullptr;
     const auto at = std::lower_bound(mById.begin(), mById.end(), std::make_pair(id, uint32_t{0}));
     mById.insert(at, {id, key});
     ++mChangesSinceBuild;
@@ -109,18 +112,39 @@ void UnitSpatialIndex::TransformMoved(uint32_t key) {
 }
 
 void UnitSpatialIndex::takeInMoves() {
-    for (const uint32_t key : mMoved) {
+    // The moved units' handles and transforms lie all over memory: the next ones are asked of
+    // the cache while one is taken in. Their slots come first, as the rest is read from them.
+    const size_t count = mMoved.size();
+    const auto prefetchSlot = [this, count](size_t k) {
+        if (k < count) {
+            __builtin_prefetch(&mSlots[mMoved[k]]);
+        }
+    };
+    const auto prefetchUnit = [this, count](size_t k) {
+        if (k < count) {
+            const Slot& slot = mSlots[mMoved[k]];
+            slot.unit.Prefetch();
+            __builtin_prefetch(slot.transform);
+        }
+    };
+    for (size_t k = 0; k < kMovePrefetchAhead; ++k) {
+        prefetchSlot(k + kMovePrefetchAhead);
+        prefetchUnit(k);
+    }
+    for (size_t k = 0; k < count; ++k) {
+        prefetchSlot(k + 2 * kMovePrefetchAhead);
+        prefetchUnit(k + kMovePrefetchAhead);
+        const uint32_t key = mMoved[k];
         Slot& slot = mSlots[key];
         if (!slot.moved) {
             continue;  // removed since, or listed twice as its slot was reused
         }
         slot.moved = false;
         ++mChangesSinceBuild;
-        const BaseUnit* unit = slot.unit.get();
-        if (unit == nullptr) {
+        if (!slot.unit.alive()) {
             continue;
         }
-        const engine::Transform& transform = unit->GetTransform();
+        const engine::Transform& transform = *slot.transform;
         if (slot.place == Place::Tree && transform.Parent() == nullptr) {
             const engine::Vec3 position = transform.Position();
             if (inField(position)) {

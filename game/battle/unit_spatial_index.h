@@ -79,6 +79,9 @@ private:
         bool watched = false;  // its unit's transform reports moves to this slot
         bool moved = false;    // listed in mMoved: its unit moved since the last query
         engine::Ref<BaseUnit> unit;
+        // The unit's own transform, read only while `unit` is alive: taking in a move then reads
+        // the transform without going through the unit first.
+        const engine::Transform* transform = nullptr;
     };
     // A box in x/z around every unit below it; a leaf holds mOrder[begin, begin + count).
     struct Node {
