@@ -249,36 +249,21 @@ size_t World::nextWanted(size_t from, size_t count, uint8_t wanted) const {
 template <typename Fn>
 void World::forEachTicking(uint8_t wanted, Fn&& tick) {
     const size_t count = ticking_.size();
-    // Behaviours and their objects lie all over the heap: the next few that may tick are asked of
-    // the cache while one ticks, and once a behaviour has arrived, its object's transform, which
-    // most ticks read. Only hints; which ones tick is decided below, as each is reached.
+    // Behaviours lie all over the heap: the next few that may tick are asked of the cache while
+    // one ticks. Only a hint; which ones tick is decided below, as each is reached.
     size_t scout = 0;
-    size_t placementScout = 0;
-    auto prefetchBehaviour = [&] {
+    auto prefetchNext = [&] {
         scout = nextWanted(scout, count, wanted);
         if (scout < count) {
             __builtin_prefetch(ticking_[scout]);
             ++scout;
         }
     };
-    auto prefetchPlacement = [&] {
-        placementScout = nextWanted(placementScout, count, wanted);
-        if (placementScout < count) {
-            if (const Behaviour* b = ticking_[placementScout]) {
-                __builtin_prefetch(&b->GetTransform());
-            }
-            ++placementScout;
-        }
-    };
-    for (size_t k = 0; k < 2 * kPrefetchAhead; ++k) {
-        prefetchBehaviour();
-    }
     for (size_t k = 0; k < kPrefetchAhead; ++k) {
-        prefetchPlacement();
+        prefetchNext();
     }
     for (size_t i = nextWanted(0, count, wanted); i < count; i = nextWanted(i + 1, count, wanted)) {
-        prefetchBehaviour();
-        prefetchPlacement();
+        prefetchNext();
         Behaviour* b = ticking_[i];
         // Objects on their way out get no more ticks in their last frame.
         if (b != nullptr && b->tickable_) {
