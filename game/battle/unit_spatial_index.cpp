@@ -115,6 +115,9 @@ void UnitSpatialIndex::TransformMoved(uint32_t key) {
 }
 
 void UnitSpatialIndex::takeInMoves() {
+    if (mMoved.empty()) {
+        return;  // most queries of a frame: the first one took in every move
+    }
     // The moved units' handles and transforms lie all over memory: the next ones are asked of
     // the cache while one is taken in. Their slots come first, as the rest is read from them.
     const size_t count = mMoved.size();
