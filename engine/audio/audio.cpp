@@ -12,6 +12,8 @@
 
 namespace engine::Audio {
 namespace {
+constexpr size_t kPrefetchAhead = 8;
+
 struct State {
     std::unique_ptr<Mixer> mixer = std::make_unique<NullMixer>();
     std::vector<Ref<AudioSource>> sources;  // enabled on active objects, in order of enabling
@@ -55,8 +57,20 @@ void Mix(float realSeconds) {
     if (paused) {
         return;
     }
-    for (const Ref<AudioSource>& ref : state().sources) {
-        if (AudioSource* source = ref.get()) {
+    // Sources lie all over the heap, and so do their handles' entries: each is asked of the cache
+    // a few sources ahead, the entry first and the source once the entry has arrived.
+    const std::vector<Ref<AudioSource>>& sources = state().sources;
+    const size_t count = sources.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kPrefetchAhead < count) {
+            sources[i + 2 * kPrefetchAhead].Prefetch();
+        }
+        if (i + kPrefetchAhead < count) {
+            if (const AudioSource* ahead = sources[i + kPrefetchAhead].get()) {
+                ahead->PrefetchVoice();
+            }
+        }
+        if (AudioSource* source = sources[i].get()) {
             source->SyncVoice();
         }
     }

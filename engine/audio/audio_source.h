@@ -41,6 +41,9 @@ class AudioSource : public Behaviour {
     VoiceSettings Settings() const;
     // Sends changed settings to the playing voice; the frame's audio step calls it.
     void SyncVoice();
+    // Asks the cache for what SyncVoice reads first (whether a voice plays), for the audio step's
+    // walk over every source.
+    void PrefetchVoice() const { __builtin_prefetch(&voice_); }
 
 private:
     void Enabled() override;

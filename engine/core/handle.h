@@ -65,6 +65,9 @@ public:
         return slot.generation == generation_ ? static_cast<T*>(slot.target) : nullptr;
     }
     bool alive() const { return get() != nullptr; }
+    // Asks the cache for the table entry that a later get() reads: a hint for walks over many
+    // handles, whose entries lie all over the table.
+    void Prefetch() const { __builtin_prefetch(&detail::HandleSlots()[index_]); }
     explicit operator bool() const { return alive(); }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }

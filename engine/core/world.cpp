@@ -456,7 +456,12 @@ void World::DestroyNonPersistent() {
 }
 
 void World::DetachRoot(Object& object) {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    // A root is listed once. The ones moved in and out most (pooled effects and sounds handed out
+    // and taken back) were attached last, behind the scene's own roots: looked for from the end.
+    const auto at = std::find(roots_.rbegin(), roots_.rend(), &object);
+    if (at != roots_.rend()) {
+        roots_.erase(std::next(at).base());
+    }
 }
 
 void World::AttachRoot(Object& object, int index) {

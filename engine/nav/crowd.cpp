@@ -78,8 +78,9 @@ bool takesPart(const Behaviour& b) {
     return b.IsActiveAndEnabled() && !b.IsDestroying() && !b.Owner().IsDestroying();
 }
 
-// The agents' objects lie all over memory: asking for the next ones early hides the wait. An
-// agent spans two or three cache lines, and the step reads fields in each.
+// The agents lie side by side, but their objects lie all over memory: asking for the objects of
+// the next agents early hides the wait. An agent spans two or three cache lines, and the step
+// reads fields in each.
 void prefetchAgent(const NavAgent* agent) {
     const char* first = reinterpret_cast<const char*>(agent);
     __builtin_prefetch(first);
@@ -87,12 +88,26 @@ void prefetchAgent(const NavAgent* agent) {
     __builtin_prefetch(first + sizeof(NavAgent) - 1);
 }
 
-void prefetchAhead(const std::vector<NavAgent*>& agents, size_t i) {
-    if (i + 8 < agents.size()) {
-        prefetchAgent(agents[i + 8]);
+// The lines of an object from its flags (whether it is going) to the end of its transform
+// (placement, parent, watcher): the step reads the flags, reads and writes the placement.
+void prefetchObject(const Object& object) {
+    const char* first = reinterpret_cast<const char*>(&object);
+    const char* last = reinterpret_cast<const char*>(&object.GetTransform() + 1);
+    for (const char* at = first; at < last; at += 64) {
+        __builtin_prefetch(at);
     }
-    if (i + 4 < agents.size()) {
-        __builtin_prefetch(&agents[i + 4]->Owner().GetTransform());
+    __builtin_prefetch(last - 1);
+}
+
+// Objects are asked for this many agents ahead, the agents themselves twice as far.
+constexpr size_t kPrefetchAhead = 8;
+
+void prefetchAhead(const std::vector<NavAgent*>& agents, size_t i) {
+    if (i + 2 * kPrefetchAhead < agents.size()) {
+        prefetchAgent(agents[i + 2 * kPrefetchAhead]);
+    }
+    if (i + kPrefetchAhead < agents.size()) {
+        prefetchObject(agents[i + kPrefetchAhead]->Owner());
     }
 }
 
@@ -151,7 +166,13 @@ private:
 void CrowdStep::gather(CrowdState& s) {
     s.live.clear();
     size_t kept = 0;
-    for (const Ref<NavAgent>& ref : s.agents) {
+    const size_t count = s.agents.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Each handle's entry in the handle table is a wait of its own.
+        if (i + 2 * kPrefetchAhead < count) {
+            s.agents[i + 2 * kPrefetchAhead].Prefetch();
+        }
+        const Ref<NavAgent> ref = s.agents[i];
         if (NavAgent* agent = ref.get()) {
             s.agents[kept++] = ref;
             s.live.push_back(agent);
@@ -335,6 +356,7 @@ void CrowdStep::writeBack(CrowdState& s, const NavGround* ground, float dt) {
     for (size_t i = 0; i < count; ++i) {
         if (i + 8 < count) {
             __builtin_prefetch(s.transform[i + 8], 1);
+            __builtin_prefetch(reinterpret_cast<const char*>(s.transform[i + 8] + 1) - 1, 1);
             __builtin_prefetch(&s.active[i + 8]->velocity_, 1);
         }
         Transform& transform = *s.transform[i];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/object.h"
@@ -11,6 +12,8 @@ namespace {
 
 // Units per leaf: few enough that a leaf is read at a glance, enough to keep the tree shallow.
 constexpr uint32_t kLeafSize = 8;
+// A leaf's distances are worked out four at a time.
+static_assert(kLeafSize % 4 == 0);
 // The tree is built anew once moves and arrivals outnumber the units this many times. A unit's
 // moves count once a frame (those between two queries are taken in together), so that is every
 // sixteen frames or so of a moving crowd: the boxes widen by about half a unit's width.
@@ -18,6 +21,8 @@ constexpr size_t kChangesPerBuild = 16;
 constexpr size_t kMinChangesPerBuild = 64;
 // Far beyond any battlefield; past it float positions are too coarse to prune by.
 constexpr float kFieldLimit = 1e6f;
+// How many moved units ahead takeInMoves asks the cache for.
+constexpr size_t kMovePrefetchAhead = 8;
 
 // Float distances are rounded (by a few units in the last place); pruning keeps this much more
 // than exact arithmetic needs, so that a unit on a box's edge is never left out.
@@ -45,6 +50,7 @@ void UnitSpatialIndex::Add(int id, BaseUnit* unit) {
     slot = Slot{};
     slot.id = id;
     slot.unit = unit;
+    slot.transform = unit != nullptr ? &unit->GetTransform() : nullptr;
     const auto at = std::lower_bound(mById.begin(), mById.end(), std::make_pair(id, uint32_t{0}));
     mById.insert(at, {id, key});
     ++mChangesSinceBuild;
@@ -96,7 +102,7 @@ void UnitSpatialIndex::Clear() {
     mChangesSinceBuild = 0;
     mNodes.clear();
     mOrder.clear();
-    mLeafEntries.clear();
+    mLeafEntries.Clear();
 }
 
 void UnitSpatialIndex::TransformMoved(uint32_t key) {
@@ -109,23 +115,47 @@ void UnitSpatialIndex::TransformMoved(uint32_t key) {
 }
 
 void UnitSpatialIndex::takeInMoves() {
-    for (const uint32_t key : mMoved) {
+    if (mMoved.empty()) {
+        return;  // most queries of a frame: the first one took in every move
+    }
+    // The moved units' handles and transforms lie all over memory: the next ones are asked of
+    // the cache while one is taken in. Their slots come first, as the rest is read from them.
+    const size_t count = mMoved.size();
+    const auto prefetchSlot = [this, count](size_t k) {
+        if (k < count) {
+            __builtin_prefetch(&mSlots[mMoved[k]]);
+        }
+    };
+    const auto prefetchUnit = [this, count](size_t k) {
+        if (k < count) {
+            const Slot& slot = mSlots[mMoved[k]];
+            slot.unit.Prefetch();
+            __builtin_prefetch(slot.transform);
+        }
+    };
+    for (size_t k = 0; k < kMovePrefetchAhead; ++k) {
+        prefetchSlot(k + kMovePrefetchAhead);
+        prefetchUnit(k);
+    }
+    for (size_t k = 0; k < count; ++k) {
+        prefetchSlot(k + 2 * kMovePrefetchAhead);
+        prefetchUnit(k + kMovePrefetchAhead);
+        const uint32_t key = mMoved[k];
         Slot& slot = mSlots[key];
         if (!slot.moved) {
             continue;  // removed since, or listed twice as its slot was reused
         }
         slot.moved = false;
         ++mChangesSinceBuild;
-        const BaseUnit* unit = slot.unit.get();
-        if (unit == nullptr) {
+        if (!slot.unit.alive()) {
             continue;
         }
-        const engine::Transform& transform = unit->GetTransform();
+        const engine::Transform& transform = *slot.transform;
         if (slot.place == Place::Tree && transform.Parent() == nullptr) {
             const engine::Vec3 position = transform.Position();
             if (inField(position)) {
                 slot.position = position;
-                mLeafEntries[slot.orderAt].position = position;
+                mLeafEntries.SetPosition(slot.orderAt, position);
                 widen(slot.leaf, position);
                 continue;
             }
@@ -179,7 +209,7 @@ void UnitSpatialIndex::unplace(uint32_t key) {
             const uint32_t lastAt = leaf.begin + leaf.count - 1;
             const uint32_t last = mOrder[lastAt];
             mOrder[slot.orderAt] = last;
-            mLeafEntries[slot.orderAt] = mLeafEntries[lastAt];
+            mLeafEntries.Copy(slot.orderAt, lastAt);
             mSlots[last].orderAt = slot.orderAt;
             mOrder[lastAt] = kNone;
             --leaf.count;
@@ -226,6 +256,38 @@ void UnitSpatialIndex::resync(const Registry& registry) {
     }
 }
 
+void UnitSpatialIndex::LeafEntries::Resize(size_t count) {
+    x.resize(count + kLeafSize);
+    y.resize(count + kLeafSize);
+    z.resize(count + kLeafSize);
+    id.resize(count + kLeafSize);
+}
+
+void UnitSpatialIndex::LeafEntries::Set(size_t at, engine::Vec3 position, int unitId) {
+    SetPosition(at, position);
+    id[at] = unitId;
+}
+
+void UnitSpatialIndex::LeafEntries::SetPosition(size_t at, engine::Vec3 position) {
+    x[at] = position.x;
+    y[at] = position.y;
+    z[at] = position.z;
+}
+
+void UnitSpatialIndex::LeafEntries::Copy(size_t to, size_t from) {
+    x[to] = x[from];
+    y[to] = y[from];
+    z[to] = z[from];
+    id[to] = id[from];
+}
+
+void UnitSpatialIndex::LeafEntries::Clear() {
+    x.clear();
+    y.clear();
+    z.clear();
+    id.clear();
+}
+
 void UnitSpatialIndex::build() {
     mChangesSinceBuild = 0;
     mOrder.clear();
@@ -263,9 +325,9 @@ void UnitSpatialIndex::build() {
     if (!mOrder.empty()) {
         buildNode(0, static_cast<uint32_t>(mOrder.size()), kNone);
     }
-    mLeafEntries.resize(mOrder.size());
+    mLeafEntries.Resize(mOrder.size());
     for (size_t i = 0; i < mOrder.size(); ++i) {
-        mLeafEntries[i] = {mSlots[mOrder[i]].position, mSlots[mOrder[i]].id};
+        mLeafEntries.Set(i, mSlots[mOrder[i]].position, mSlots[mOrder[i]].id);
     }
 }
 
@@ -438,25 +500,41 @@ void UnitSpatialIndex::Search::Tighten() {
 }
 
 inline void UnitSpatialIndex::scanLeaf(const Node& leaf, engine::Vec3 from, Search& search) const {
+    // engine::Distance step by step, as consider() and the walk compute it, but the squared
+    // distances of four units at once (each lane the very operations of one unit, in the same
+    // order), so that a unit clearly farther than the best is passed over before the square root.
+    using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+    float squaredOf[kLeafSize];
+    for (uint32_t group = 0; group < leaf.count; group += 4) {
+        const size_t at = leaf.begin + group;
+        Lanes x;
+        Lanes y;
+        Lanes z;
+        std::memcpy(&x, mLeafEntries.x.data() + at, sizeof x);
+        std::memcpy(&y, mLeafEntries.y.data() + at, sizeof y);
+        std::memcpy(&z, mLeafEntries.z.data() + at, sizeof z);
+        const Lanes offsetX = from.x - x;
+        const Lanes offsetY = from.y - y;
+        const Lanes offsetZ = from.z - z;
+        const Lanes squared = offsetX * offsetX + offsetY * offsetY + offsetZ * offsetZ;
+        std::memcpy(squaredOf + group, &squared, sizeof squared);
+    }
     Best& best = search.best;
-    for (uint32_t i = leaf.begin; i < leaf.begin + leaf.count; ++i) {
-        // As consider(), on the leaf's own copy of the positions (one place in memory).
-        const LeafEntry& entry = mLeafEntries[i];
-        // engine::Distance step by step, so that a unit clearly farther than the best is passed
-        // over before the square root.
-        const engine::Vec3 offset = from - entry.position;
-        const float squared = engine::Dot(offset, offset);
+    for (uint32_t k = 0; k < leaf.count; ++k) {
+        const float squared = squaredOf[k];
         if (squared > search.squaredCut) {
             continue;
         }
+        const uint32_t i = leaf.begin + k;
+        const int id = mLeafEntries.id[i];
         const float distance = std::sqrt(squared);
         if (best.unit != nullptr &&
-            (distance > best.distance || (distance == best.distance && entry.id > best.id))) {
+            (distance > best.distance || (distance == best.distance && id > best.id))) {
             continue;
         }
         BaseUnit* unit = mSlots[mOrder[i]].unit.get();
         if (unit != nullptr && unit->CurState != UnitState::None) {
-            best = {unit, distance, entry.id};
+            best = {unit, distance, id};
             search.Tighten();
         }
     }
@@ -513,9 +591,8 @@ void UnitSpatialIndex::Near(const Registry& registry, engine::Vec3 center, float
     if (sPlainWalk) {
         for (const Node& node : mNodes) {
             for (uint32_t i = node.begin; node.left == kNone && i < node.begin + node.count; ++i) {
-                const engine::Vec3 p = mLeafEntries[i].position;
-                const double dx = static_cast<double>(p.x) - center.x;
-                const double dz = static_cast<double>(p.z) - center.z;
+                const double dx = static_cast<double>(mLeafEntries.x[i]) - center.x;
+                const double dz = static_cast<double>(mLeafEntries.z[i]) - center.z;
                 if (dx * dx + dz * dz <= reachSquared) {
                     mPicked.push_back(mOrder[i]);
                 }

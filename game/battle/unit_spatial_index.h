@@ -79,6 +79,9 @@ private:
         bool watched = false;  // its unit's transform reports moves to this slot
         bool moved = false;    // listed in mMoved: its unit moved since the last query
         engine::Ref<BaseUnit> unit;
+        // The unit's own transform, read only while `unit` is alive: taking in a move then reads
+        // the transform without going through the unit first.
+        const engine::Transform* transform = nullptr;
     };
     // A box in x/z around every unit below it; a leaf holds mOrder[begin, begin + count).
     struct Node {
@@ -151,12 +154,21 @@ private:
 
     std::vector<Node> mNodes;      // the root first
     std::vector<uint32_t> mOrder;  // slots, each leaf's together
-    // Beside mOrder: each tree unit's position and ID, so that a leaf is read in one place.
-    struct LeafEntry {
-        engine::Vec3 position;
-        int id;
+    // Beside mOrder, each tree unit's position and ID, field by field, so that a leaf is read in
+    // one place and its distances are worked out four at a time. A leaf's lanes past its last
+    // unit are read and not used: the arrays are a leaf longer than mOrder.
+    struct LeafEntries {
+        std::vector<float> x;
+        std::vector<float> y;
+        std::vector<float> z;
+        std::vector<int> id;
+        void Resize(size_t count);
+        void Set(size_t at, engine::Vec3 position, int unitId);
+        void SetPosition(size_t at, engine::Vec3 position);
+        void Copy(size_t to, size_t from);
+        void Clear();
     };
-    std::vector<LeafEntry> mLeafEntries;
+    LeafEntries mLeafEntries;
     std::vector<uint32_t> mPicked;  // Near: candidate slots before sorting by ID
     static inline bool sPlainWalk = false;
 };

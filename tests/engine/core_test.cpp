@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -281,6 +282,29 @@ TEST_F(CoreTest, ReparentingKeepsOrDropsWorldPlacement) {
     EXPECT_THAT(base.GetTransform().Children(), ElementsAre(&dropped, &kept));
     EXPECT_EQ(base.GetTransform().Find("kept"), &kept);
     EXPECT_EQ(World::Get().Find("base/kept"), &kept);
+}
+
+TEST_F(CoreTest, RootsKeepTheirOrderAsObjectsLeaveAndRejoinTheTopLevel) {
+    World& world = World::Get();
+    const size_t before = world.Roots().size();
+    Object& first = world.CreateObject("first");
+    Object& middle = world.CreateObject("middle");
+    Object& last = world.CreateObject("last");
+    const auto ours = [&] {
+        return std::vector<Object*>(world.Roots().begin() + static_cast<long>(before),
+                                    world.Roots().end());
+    };
+    // Leaving from the front, the middle and the end; rejoining goes to the end.
+    middle.SetParent(&last);
+    EXPECT_THAT(ours(), ElementsAre(&first, &last));
+    middle.SetParent(nullptr);
+    EXPECT_THAT(ours(), ElementsAre(&first, &last, &middle));
+    first.SetParent(&middle);
+    EXPECT_THAT(ours(), ElementsAre(&last, &middle));
+    middle.SetParent(&last);
+    EXPECT_THAT(ours(), ElementsAre(&last));
+    EXPECT_EQ(last.GetTransform().SiblingIndex(), static_cast<int>(before));
+    EXPECT_EQ(world.Find("last/middle/first"), &first);
 }
 
 TEST_F(CoreTest, LayerOnSubtreeAndFindSkipsInactive) {
