@@ -42,6 +42,9 @@ void UnitSpatialIndex::Add(int id, BaseUnit* unit) {
     if (mFreeSlots.empty()) {
         key = static_cast<uint32_t>(mSlots.size());
         mSlots.emplace_back();
+        // Near picks each slot at most once: with room for all of them, a battle's searches
+        // stop allocating once its crowd stops growing.
+        mPicked.reserve(mSlots.capacity());
     } else {
         key = mFreeSlots.back();
         mFreeSlots.pop_back();
