@@ -68,19 +68,23 @@ void fitField(int columns, int rows) {
 
 }  // namespace
 
-void StartBattle(const BattleField& field) {
+void LoadBattleScene(float castleHitPoints) {
     engine::Log::SetConsoleEnabled(false);
     engine::Runtime::InstallEngineModules();
     inkhold::InstallGame();
     engine::Runtime::ResetAll();
     engine::Resources::SetAssetsRoot(INKHOLD_ASSETS_DIR);
     engine::Runtime::LoadProjectSettings(INKHOLD_ASSETS_DIR);
-    inkhold::UnitManager::SetReferenceSearch(field.search == Search::Reference);
-    inkhold::UnitSpatialIndex::SetPlainWalk(field.search == Search::PlainWalk);
     inkhold::Config::Instance().LoadAll();
     engine::Scenes::LoadNow("Scene1");
     inkhold::GameController::Instance().SetCurLevelState(inkhold::LevelState::CountingDown);
-    inkhold::Castal::Instance->HP = kHitPoints;
+    inkhold::Castal::Instance->HP = castleHitPoints;
+}
+
+void StartBattle(const BattleField& field) {
+    inkhold::UnitManager::SetReferenceSearch(field.search == Search::Reference);
+    inkhold::UnitSpatialIndex::SetPlainWalk(field.search == Search::PlainWalk);
+    LoadBattleScene(kHitPoints);
     const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(2.0 * field.perSide))));
     const int rows = (field.perSide + columns - 1) / columns;
     fitField(columns, rows);

@@ -24,7 +24,10 @@ struct BattleField {
     Search search = Search::Indexed;
 };
 
-// Boots a fresh run, places both sides and runs one second of frames: the fronts have met.
+// Boots a fresh run with the real content and loads Scene1 with its level counting down and the
+// castle at `castleHitPoints`: no unit placed yet, no frame run.
+void LoadBattleScene(float castleHitPoints);
+// LoadBattleScene, then places both sides and runs one second of frames: the fronts have met.
 void StartBattle(const BattleField& field);
 // Runs one 1/60 s frame.
 void RunBattleFrame();

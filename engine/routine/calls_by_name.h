@@ -23,7 +23,7 @@ void Invoke(Component& target, std::string_view method, double delaySeconds);
 void CancelAll(const Component& target);
 bool IsPending(const Component& target, std::string_view method);
 size_t PendingCount();
-// The calls still to come, in the order they were scheduled (for dumps and inspectors).
+// The calls still to come, in the order they were scheduled (for dumps and the scene tree overlay).
 struct PendingCall {
     std::string objectName;
     std::string componentType;

@@ -86,7 +86,7 @@ void StopAll(const Behaviour& host);
 bool IsRunning(RoutineHandle handle);
 size_t RunningCount();
 // The routines not stopped, in the order they started, with what each waits for (for dumps and
-// inspectors).
+// the scene tree overlay).
 struct RunningRoutine {
     uint64_t id = 0;
     std::string hostType;    // empty when the host is gone

@@ -20,21 +20,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "bench/battle_field.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "engine/runtime/engine_install.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
-#include "engine/scene/resources.h"
-#include "engine/scene/scenes.h"
 #include "game/battle/archer.h"
 #include "game/battle/arrow.h"
-#include "game/battle/castal.h"
 #include "game/battle/unit_manager.h"
-#include "game/core/config.h"
 #include "game/core/game_controller.h"
-#include "game/game_install.h"
 
 namespace {
 
@@ -96,16 +90,7 @@ void widenGround(float factor) {
 }
 
 void startBattle(float groundWidening, bool volleys) {
-    engine::Log::SetConsoleEnabled(false);
-    engine::Runtime::InstallEngineModules();
-    inkhold::InstallGame();
-    engine::Runtime::ResetAll();
-    engine::Resources::SetAssetsRoot(INKHOLD_ASSETS_DIR);
-    engine::Runtime::LoadProjectSettings(INKHOLD_ASSETS_DIR);
-    inkhold::Config::Instance().LoadAll();
-    engine::Scenes::LoadNow("Scene1");
-    inkhold::GameController::Instance().SetCurLevelState(inkhold::LevelState::CountingDown);
-    inkhold::Castal::Instance->HP = 1e6f;
+    bench::LoadBattleScene(1e6f);
     widenGround(groundWidening);
     for (const Placement& p : crowd(volleys)) {
         inkhold::BaseUnit* unit = inkhold::UnitManager::Instance().CreateUnit(
